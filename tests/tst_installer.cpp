@@ -400,6 +400,10 @@ void TestInstaller::tablesAndFields()
         {"Inventar",
          {"Inventar_id INTEGER", "Name VARCHAR(40)", "Kategorie VARCHAR(30)", "Datum REAL",
           "Lagerbestand NUMERIC", "Wert NUMERIC", "Beschreibung TEXT"}},
+        {"Lichtprotokoll",
+         {"Zeitpunkt REAL", "Anschluss SMALLINT", "Platz SMALLINT", "Ein BOOLEAN", "Ursache VARCHAR(20)"}},
+        {"Lichtauftrag", {"Zeitpunkt REAL", "Art SMALLINT", "Nummer SMALLINT", "Ein BOOLEAN"}},
+        {"Lichtzustand", {"Modul SMALLINT not null key", "Wert SMALLINT"}},
     };
     const QMap<QString, QStringList> expectedIndexes{
         {"Reservierung",
@@ -414,6 +418,7 @@ void TestInstaller::tablesAndFields()
         {"Monatsrabatt", {"Monatsrabatt_Mitglied: Mitglied"}},
         {"Aktivitaet", {"Aktivitaet_Aufzeichnung: Aufzeichnung"}},
         {"Inventar", {"si_kategorie: Kategorie", "si_name: Name", "si_nummer: Inventar_id"}},
+        {"Lichtprotokoll", {"Lichtprotokoll_Zeitpunkt: Zeitpunkt"}},
     };
     const QMap<QString, QString> serverTypes{
         {"SMALLINT", "smallint"},     {"INTEGER", "integer"},
@@ -496,7 +501,7 @@ void TestInstaller::sameChecksOnBothEngines()
         named += wanted.size();
         QCOMPARE(checks(Engine::PostgreSQL, onServer, table), wanted);
     }
-    QCOMPARE(named, 32);
+    QCOMPARE(named, 33);
 }
 
 void TestInstaller::installedRows_data()

@@ -109,6 +109,11 @@ QStringList tableNames()
             QStringLiteral("Schaltplan"),      QStringLiteral("Länder"),       QStringLiteral("Inventar")};
 }
 
+QStringList addedTableNames()
+{
+    return {QStringLiteral("Lichtprotokoll"), QStringLiteral("Lichtauftrag"), QStringLiteral("Lichtzustand")};
+}
+
 namespace {
 
 QSqlDatabase openSqlite()

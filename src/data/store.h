@@ -69,6 +69,9 @@ QString databaseFile();
 QString noInstallationMessage();
 // The fifteen tables of Tennistables in the order they are created.
 QStringList tableNames();
+// The tables added to an installation since: the light log and the light commands. An
+// installation or an archive made before has none of them, and the desk works on without.
+QStringList addedTableNames();
 // Throws StoreError when the installation or its database is missing, or the server does not
 // answer (Failure::Connection, with the server's own words). A server connection found dead (a
 // statement failed on it) is opened again here, so the action after a lost one works.

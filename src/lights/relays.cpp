@@ -4,6 +4,7 @@
 #include "data/recordset.h"
 #include "data/session.h"
 #include "data/store.h"
+#include "lights/lightlog.h"
 #include "lights/relaylink.h"
 #include "platform/registry.h"
 
@@ -28,6 +29,14 @@ quint8& stored(int module)
     return Session::Modulzustand[std::size_t(module - 1)];
 }
 
+LightLog::Modules storedModules()
+{
+    LightLog::Modules modules;
+    for (int module = 1; module <= 5; ++module)
+        modules[std::size_t(module - 1)] = stored(module);
+    return modules;
+}
+
 void switchOutput(int anschluss, bool on)
 {
     Relays::pause(Relays::framePause());
@@ -35,19 +44,23 @@ void switchOutput(int anschluss, bool on)
         return;
     const auto [module, mask] = Relays::outputBit(anschluss);
     const quint8 value = on ? quint8(stored(module) | mask) : quint8(stored(module) & ~mask);
+    const LightLog::Modules before = storedModules();
     fSendModul(Relays::switchCommand, quint8(module), value);
     fSaveModul(module, value);
+    LightLog::record(before, storedModules(), LightLog::CauseScope::current(LightLog::Cause::ByHand));
 }
 
 // Five frames, each after the pause, each module's new byte from its old one.
 void switchModules(const std::function<quint8(int module, quint8 old)>& newValue)
 {
+    const LightLog::Modules before = storedModules();
     for (int module = 1; module <= 5; ++module) {
         Relays::pause(Relays::framePause());
         const quint8 value = newValue(module, stored(module));
         fSendModul(Relays::switchCommand, quint8(module), value);
         fSaveModul(module, value);
     }
+    LightLog::record(before, storedModules(), LightLog::CauseScope::current(LightLog::Cause::Group));
 }
 
 } // namespace

@@ -175,13 +175,29 @@ const std::vector<Table>& tables()
           {"Wert", Number},
           {"Beschreibung", Memo}},
          {{"si_name", {"Name"}}, {"si_kategorie", {"Kategorie"}}, {"si_nummer", {"Inventar_id"}}}},
+        // Every switch of a court light: when, which output and court (0 for an output of no
+        // court), on or off, and why ("schedule", "by hand", "group", "start-up").
+        {"Lichtprotokoll",
+         {{"Zeitpunkt", DayCount},
+          {"Anschluss", SmallInteger},
+          {"Platz", SmallInteger},
+          {"Ein", Logical},
+          text("Ursache", 20)},
+         {{"Lichtprotokoll_Zeitpunkt", {"Zeitpunkt"}}}},
+        // Light commands of desks without the relay line, carried out in their order by the desk
+        // that holds it: Art 1 one output, 2 a switch group, 3 all outputs; Nummer the output or
+        // the group.
+        {"Lichtauftrag",
+         {{"Zeitpunkt", DayCount}, {"Art", SmallInteger}, {"Nummer", SmallInteger}, {"Ein", Logical}}},
+        // The module bytes as the line's desk last sent them, for the lamps of the other desks.
+        {"Lichtzustand", {Field{"Modul", SmallInteger}.notNull().primaryKey(), {"Wert", SmallInteger}}},
     };
     return all;
 }
 
 QStringList tableNames()
 {
-    return Store::tableNames();
+    return Store::tableNames() + Store::addedTableNames();
 }
 
 QString identifier(const QString& name)

@@ -42,8 +42,8 @@ struct Table {
     std::vector<Index> indexes = {};
 };
 
-// The fifteen tables of Tennistables with their fields, keys, checks and indexes, in the order
-// they are created; written once for both engines.
+// The fifteen tables of Tennistables and the ones added since, with their fields, keys, checks and
+// indexes, in the order they are created; written once for both engines.
 const std::vector<Table>& tables();
 QStringList tableNames();
 // A table or field name as every statement writes it: quoted where it is no plain word

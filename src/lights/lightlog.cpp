@@ -1,0 +1,98 @@
+#include "lights/lightlog.h"
+
+#include "data/daycount.h"
+#include "data/query.h"
+#include "data/store.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+
+namespace LightLog {
+
+namespace {
+
+const Cause* openCause = nullptr;
+
+// Whether the installation has the log; asked once per connection.
+bool logKept()
+{
+    static int askedOn = -1;
+    static bool kept = false;
+    if (askedOn != Store::generation()) {
+        kept = Store::database().tables().contains(Store::catalogName(QStringLiteral("Lichtprotokoll")),
+                                                   Qt::CaseInsensitive);
+        askedOn = Store::generation();
+    }
+    return kept;
+}
+
+// Court by output; an output several courts share is logged for the lowest of them.
+QHash<int, int> courtsByOutput()
+{
+    QHash<int, int> courts;
+    Query query(QStringLiteral("select Tischnummer, Anschluss from Tische order by Tischnummer desc"));
+    for (query.open(); !query.eof(); query.next())
+        courts.insert(query.field(1).asInteger(), query.field(0).asInteger());
+    return courts;
+}
+
+} // namespace
+
+QString text(Cause cause)
+{
+    switch (cause) {
+    case Cause::Schedule: return QStringLiteral("schedule");
+    case Cause::ByHand: return QStringLiteral("by hand");
+    case Cause::Group: return QStringLiteral("group");
+    case Cause::StartUp: return QStringLiteral("start-up");
+    }
+    return {};
+}
+
+void record(const Modules& before, const Modules& after, Cause cause)
+{
+    if (before == after)
+        return;
+    try {
+        if (!logKept())
+            return;
+        const QHash<int, int> courts = courtsByOutput();
+        Query row(QStringLiteral("insert into Lichtprotokoll (Zeitpunkt, Anschluss, Platz, Ein, Ursache) "
+                                 "values (:pzeitpunkt, :panschluss, :pplatz, :pein, :pursache)"));
+        row.setParam(QStringLiteral("pzeitpunkt"), DayCount::now());
+        row.setParam(QStringLiteral("pursache"), text(cause));
+        for (int module = 0; module < 5; ++module) {
+            for (int bit = 0; bit < 8; ++bit) {
+                const quint8 mask = quint8(1u << bit);
+                if ((before[std::size_t(module)] & mask) == (after[std::size_t(module)] & mask))
+                    continue;
+                const int anschluss = module * 8 + bit + 1;
+                row.setParam(QStringLiteral("panschluss"), anschluss);
+                row.setParam(QStringLiteral("pplatz"), courts.value(anschluss, 0));
+                row.setParam(QStringLiteral("pein"), (after[std::size_t(module)] & mask) != 0);
+                row.exec();
+            }
+        }
+    } catch (const StoreError&) {
+        // No installation, or a store that cannot take the row: the light is switched regardless.
+    }
+}
+
+CauseScope::CauseScope(Cause cause)
+    : outer_(openCause)
+    , cause_(cause)
+{
+    openCause = &cause_;
+}
+
+CauseScope::~CauseScope()
+{
+    openCause = outer_;
+}
+
+Cause CauseScope::current(Cause otherwise)
+{
+    return openCause ? *openCause : otherwise;
+}
+
+} // namespace LightLog

@@ -21,6 +21,7 @@
 #include "lights/u_abbruchfenster.h"
 #include "lights/u_gruppensteuerung.h"
 #include "lights/u_lichtsteuerung.h"
+#include "lights/u_lichtstunden.h"
 #include "lights/u_schalttafel.h"
 #include "reservations/u_druck.h"
 #include "reservations/u_namensliste.h"
@@ -177,7 +178,8 @@ void Tfrm_main::buildMenu()
         {"mnu_statistiken",
          "&Statistic",
          {{"mnu_tischstatistik", "&Courtstatistic", &Tfrm_main::mnu_tischstatistikClick, Tool::Statistic},
-          {"mnu_druck", "&Reservation report", &Tfrm_main::mnu_druckClick, std::nullopt}}},
+          {"mnu_druck", "&Reservation report", &Tfrm_main::mnu_druckClick, std::nullopt},
+          {"mnu_lichtstunden", "&Light hours", &Tfrm_main::mnu_lichtstundenClick, std::nullopt}}},
         {"mnu_hilfe",
          "&Help",
          {{"mnu_windowshelp", "show He&lp ", &Tfrm_main::mnu_windowshelpClick, Tool::Help},
@@ -434,6 +436,13 @@ void Tfrm_main::mnu_tischstatistikClick()
 void Tfrm_main::mnu_druckClick()
 {
     openModal(forms().druck);
+}
+
+// Made on first use, as the main window's child, so that the start-up order stays as it is.
+void Tfrm_main::mnu_lichtstundenClick()
+{
+    auto* window = findChild<Tfrm_lichtstunden*>(QString(), Qt::FindDirectChildrenOnly);
+    openModal(window ? window : new Tfrm_lichtstunden(this));
 }
 
 void Tfrm_main::mnu_windowshelpClick()

@@ -19,6 +19,7 @@
 #include "courts/u_tischerzeugen.h"
 #include "courts/u_tischfarben.h"
 #include "data/u_datasets.h"
+#include "lights/lightkeeper.h"
 #include "lights/u_abbruchfenster.h"
 #include "lights/u_gruppensteuerung.h"
 #include "lights/u_lichtsteuerung.h"
@@ -166,6 +167,8 @@ void createObjects(const std::function<void()>& step)
     }
     // Goes with the main window, after the windows it refreshes.
     new LiveRefresh(f.main);
+    // Ready before the start-up takes the relay line, which starts it.
+    new LightKeeper(f.main);
 }
 
 void destroyAll()

@@ -6,7 +6,7 @@
 #include "data/recordset.h"
 #include "data/store.h"
 #include "data/storedcolour.h"
-#include "lights/relays.h"
+#include "lights/lightline.h"
 
 #include <QTime>
 
@@ -210,22 +210,23 @@ void storeTilePlaces(const std::map<int, QPoint>& places)
     courts.close();
 }
 
-void switchLight(const QString& courtText, bool on)
+QString switchLight(const QString& courtText, bool on)
 {
     try {
         bool number = false;
         const int court = courtText.toInt(&number);
         if (!number)
-            return;
+            return {};
         Query q(QStringLiteral("select Anschluss from Tische where Tischnummer =:ptischnummer"));
         q.setParam(QStringLiteral("ptischnummer"), court);
         q.open();
         if (q.eof() || q.field(0).isEmpty())
-            return;
+            return {};
         const int anschluss = q.field(0).asInteger();
         q.close();
-        on ? fLichtEin(anschluss) : fLichtAus(anschluss);
+        return LightLine::switchOutput(anschluss, on);
     } catch (const StoreError&) {
+        return {};
     }
 }
 

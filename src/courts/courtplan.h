@@ -81,8 +81,8 @@ TileLook newTileLook(int court, int typNr);
 // Writes each tile's place into its court's row.
 void storeTilePlaces(const std::map<int, QPoint>& places);
 
-// Switches the light of the court named by the text; a court without an output, text that is no
-// number or a failing link do nothing.
-void switchLight(const QString& courtText, bool on);
+// Switches the light of the court named by the text, by hand; a court without an output, text
+// that is no number or a failing link do nothing. Empty, or why no desk could switch it.
+QString switchLight(const QString& courtText, bool on);
 
 } // namespace CourtPlan

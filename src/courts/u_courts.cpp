@@ -7,11 +7,13 @@
 #include "courts/u_tischerzeugen.h"
 #include "data/daycount.h"
 #include "data/store.h"
-#include "lights/relays.h"
+#include "lights/lightline.h"
+#include "lights/relaywatch.h"
 #include "platform/messages.h"
 #include "platform/usersettings.h"
 #include "ui/forms.h"
 #include "ui/pictures.h"
+#include "ui/storeaction.h"
 #include "ui/textfit.h"
 
 #include <QAction>
@@ -153,8 +155,8 @@ QWidget* Tfrm_courts::setupRightPanel()
     sw_alleoff->setIcon(Pictures::toolIcon(Pictures::Tool::LightOff));
     sw_alleon->setToolTip(QStringLiteral("all lights on"));
     sw_alleoff->setToolTip(QStringLiteral("all lights off"));
-    connect(sw_alleon, &QPushButton::clicked, this, [this] { runAction(fAlleEin); });
-    connect(sw_alleoff, &QPushButton::clicked, this, [this] { runAction(fAlleAus); });
+    connect(sw_alleon, &QPushButton::clicked, this, [this] { switchGroup(0, true); });
+    connect(sw_alleoff, &QPushButton::clicked, this, [this] { switchGroup(0, false); });
     column->addWidget(sw_alleon);
     column->addWidget(sw_alleoff);
 
@@ -180,10 +182,8 @@ QWidget* Tfrm_courts::setupRightPanel()
         sw_gruppeoff[n]->setAccessibleName(QStringLiteral("group %1 off").arg(n));
         for (QPushButton* b : {sw_gruppeon[n], sw_gruppeoff[n]})
             b->setMinimumWidth(0);
-        connect(sw_gruppeon[n], &QPushButton::clicked, this,
-                [this, n] { runAction([n] { fGruppeEin(n); }); });
-        connect(sw_gruppeoff[n], &QPushButton::clicked, this,
-                [this, n] { runAction([n] { fGruppeAus(n); }); });
+        connect(sw_gruppeon[n], &QPushButton::clicked, this, [this, n] { switchGroup(n, true); });
+        connect(sw_gruppeoff[n], &QPushButton::clicked, this, [this, n] { switchGroup(n, false); });
         row->addWidget(sw_gruppeon[n]);
         row->addWidget(sw_gruppeoff[n]);
         column->addWidget(group);
@@ -250,7 +250,27 @@ QWidget* Tfrm_courts::setupBottomPanel()
         row->addSpacing(16);
     }
     row->addStretch();
+    // The lights follow the bookings only while the line works: the desk must see when it does not.
+    lbl_lichtleitung = new QLabel(panel);
+    lbl_lichtleitung->setObjectName(QStringLiteral("lbl_lichtleitung"));
+    lbl_lichtleitung->setTextFormat(Qt::PlainText);
+    QFont bold = lbl_lichtleitung->font();
+    bold.setBold(true);
+    lbl_lichtleitung->setFont(bold);
+    row->addWidget(lbl_lichtleitung);
+    connect(&RelayWatch::instance(), &RelayWatch::lineChanged, this, &Tfrm_courts::showLineState);
+    showLineState();
     return panel;
+}
+
+void Tfrm_courts::showLineState()
+{
+    const QDateTime& lost = RelayWatch::instance().lostSince();
+    lbl_lichtleitung->setVisible(lost.isValid());
+    lbl_lichtleitung->setText(
+        lost.isValid()
+            ? QStringLiteral("Lights: no connection since %1").arg(lost.toString(QStringLiteral("HH:mm")))
+            : QString());
 }
 
 void Tfrm_courts::setupMenu()
@@ -491,14 +511,19 @@ void Tfrm_courts::mnu_deletecourtClick()
     ed_courtnummer->clear();
 }
 
+void Tfrm_courts::switchGroup(int gruppe, bool on)
+{
+    StoreAction::runRefusable([gruppe, on] { return LightLine::switchGroup(gruppe, on); });
+}
+
 void Tfrm_courts::mnu_bulponClick()
 {
-    CourtPlan::switchLight(ed_courtnummer->text(), true);
+    StoreAction::runRefusable([this] { return CourtPlan::switchLight(ed_courtnummer->text(), true); });
 }
 
 void Tfrm_courts::bulpoff1Click()
 {
-    CourtPlan::switchLight(ed_courtnummer->text(), false);
+    StoreAction::runRefusable([this] { return CourtPlan::switchLight(ed_courtnummer->text(), false); });
 }
 
 void refreshCourtPlan()

@@ -7,6 +7,7 @@
 
 class QAction;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -41,6 +42,8 @@ public:
     QPushButton* btn_scheduler = nullptr;
     QPushButton* btn_reservations = nullptr;
     QPushButton* btn_close = nullptr;
+    // "Lights: no connection since 18:02" while the relay line is lost; hidden otherwise.
+    QLabel* lbl_lichtleitung = nullptr;
     QMenu* pm_courts = nullptr;
     QAction* mnu_calculate = nullptr;
     QAction* mnu_courtreservations = nullptr;
@@ -77,6 +80,9 @@ private:
     QWidget* setupRightPanel();
     QWidget* setupBottomPanel();
     void setupMenu();
+    void showLineState();
+    // All outputs (group 0) or a switch group, by hand.
+    void switchGroup(int gruppe, bool on);
     void showTiles();
     void tileMouseMove(tcourt* tile, QMouseEvent* event);
     void openCourtMenu(tcourt* tile, const QPoint& globalPos);

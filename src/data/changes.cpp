@@ -25,6 +25,8 @@ QString channelOf(const QString& table)
         {QStringLiteral("kennzahlen"), QString::fromLatin1(kennzahlen)},
         {QStringLiteral("mitglieder"), QString::fromLatin1(mitglieder)},
         {QStringLiteral("monatsrabatt"), QString::fromLatin1(mitglieder)},
+        {QStringLiteral("lichtauftrag"), QString::fromLatin1(licht)},
+        {QStringLiteral("lichtzustand"), QString::fromLatin1(licht)},
     };
     return channelByTable.value(table.toLower());
 }

@@ -44,6 +44,9 @@ public:
 
 signals:
     void heard(const QString& channel, const QString& payload);
+    // This desk's own change, on either engine, once it is stored: after its transaction commits,
+    // never for one rolled back. For what follows the tables rather than the windows (the lights).
+    void written(const QString& channel, const QString& payload);
 
 private:
     ChangeListener() = default;

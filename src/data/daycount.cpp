@@ -1,5 +1,7 @@
 #include "data/daycount.h"
 
+#include "data/deskclock.h"
+
 #include <cmath>
 #include <optional>
 
@@ -22,14 +24,20 @@ std::optional<qint64> offsetMs;
 
 QDateTime currentMoment()
 {
-    if (!offsetMs)
-        offsetMs = offsetFromEnvironment();
-    return QDateTime::currentDateTime().addMSecs(*offsetMs);
+    return QDateTime::currentDateTime().addMSecs(offsetFromSystemClock());
 }
 
 void setCurrentMoment(const QDateTime& moment)
 {
     offsetMs = QDateTime::currentDateTime().msecsTo(moment);
+    emit DeskClock::instance().set();
+}
+
+qint64 offsetFromSystemClock()
+{
+    if (!offsetMs)
+        offsetMs = offsetFromEnvironment();
+    return *offsetMs;
 }
 
 double fromDateTime(const QDateTime& moment)
@@ -47,3 +55,9 @@ QDateTime toDateTime(double days)
 }
 
 } // namespace DayCount
+
+DeskClock& DeskClock::instance()
+{
+    static DeskClock clock;
+    return clock;
+}

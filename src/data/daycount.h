@@ -24,6 +24,8 @@ QDateTime toDateTime(double days);
 // from the set moment, so the minute timers still see it move.
 QDateTime currentMoment();
 void setCurrentMoment(const QDateTime& moment);
+// How far the desk's clock is ahead of the system clock, in ms.
+qint64 offsetFromSystemClock();
 
 inline double now()
 {

@@ -69,14 +69,13 @@ void Query::open()
 int Query::exec()
 {
     close();
-    const bool tells = !channel_.isEmpty() && *Store::dialect().notify != '\0';
     std::optional<Store::Transaction> own;
-    if (tells && !Store::inTransaction())
+    if (!channel_.isEmpty() && *Store::dialect().notify != '\0' && !Store::inTransaction())
         own.emplace();
     run();
     const int affected = query_.numRowsAffected();
     query_.finish();
-    if (tells && affected > 0)
+    if (!channel_.isEmpty() && affected > 0)
         Store::notify(channel_);
     if (own)
         own->commit();

@@ -567,7 +567,7 @@ bool RecordSet::tellsOthers() const
 
 void RecordSet::tellChange(const Row& row) const
 {
-    if (!tellsOthers())
+    if (Changes::channelOf(table_).isEmpty())
         return;
     const int datum = fieldIndex(QStringLiteral("Datum"));
     Store::notify(Changes::channelOf(table_),

@@ -22,6 +22,8 @@ constexpr SqlDialect sqlite{
     "typeof(%1) in ('integer', 'real', 'null')",
     "",
     "",
+    "",
+    "",
     true,
 };
 
@@ -49,6 +51,9 @@ constexpr SqlDialect postgresql{
     "",
     "select pg_advisory_xact_lock(?)",
     "select pg_notify(?, ?)",
+    "select pg_try_advisory_lock(?)",
+    "select count(*) from pg_locks where locktype = 'advisory' and granted and classid::bigint = ? "
+    "and objid::bigint = ? and objsubid = 1",
     false,
 };
 

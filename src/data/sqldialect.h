@@ -52,6 +52,12 @@ struct SqlDialect {
     // alone uses the store.
     const char* notify;
 
+    // A role one desk alone takes (the relay line), by a lock key bound to the one placeholder,
+    // held for as long as that desk's connection lives: taking it answers whether it was free, and
+    // the other desks ask whether anyone holds it (the key's two halves bound). Empty: one desk.
+    const char* holdRole;
+    const char* roleHeld;
+
     // Whether a select is read forward as the engine steps to its rows. The PostgreSQL driver then
     // takes the rows one by one from the connection and drops the rest as soon as another
     // statement runs beside it, as in every walk that writes or reads as it goes: there a select

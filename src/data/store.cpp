@@ -28,8 +28,12 @@ bool serverLost = false;
 bool closedAfterLoss = false;
 // Transactions open on the store's connection.
 int transactions = 0;
-// The changes told inside the open transaction, as channel and payload.
+// The roles this desk holds: taken again on a connection that replaces a lost one.
+QSet<QString> heldRoles;
+// The changes told inside the open transaction, as channel and payload; and in their order, for
+// this desk's own listeners once it commits.
 QSet<QString> told;
+QList<std::pair<QString, QString>> toldHere;
 
 const QString serverPrefix = QStringLiteral("postgresql:");
 
@@ -135,6 +139,8 @@ QSqlDatabase openSqlite()
     return db;
 }
 
+bool takeRole(QSqlDatabase db, const QString& role);
+
 // afterLoss: the connection replaces one the server lost.
 QSqlDatabase openServer(const QString& connectOptions, bool afterLoss)
 {
@@ -153,6 +159,10 @@ QSqlDatabase openServer(const QString& connectOptions, bool afterLoss)
             serverOpened = true;
             learnKeyTables();
             ChangeListener::instance().listenOn(db, afterLoss);
+            // Another desk may have taken a role meanwhile; it is then that desk's.
+            for (const QString& role : QSet<QString>(std::exchange(heldRoles, {})))
+                if (takeRole(db, role))
+                    heldRoles.insert(role);
             return db;
         }
         failure = serverWords(db.lastError());
@@ -248,6 +258,9 @@ void close()
     RowReader::releaseAll();
     ++openings;
     closedAfterLoss = lostServer();
+    // Closed on purpose, the desk gave its roles up with the connection.
+    if (!closedAfterLoss)
+        heldRoles.clear();
     serverOpened = false;
     serverLost = false;
     {
@@ -324,6 +337,7 @@ Transaction::Transaction()
         throw error(begin.lastError());
     open_ = true;
     told.clear();
+    toldHere.clear();
     generation_ = openings;
     ++transactions;
 }
@@ -334,6 +348,7 @@ Transaction::~Transaction()
         return;
     --transactions;
     told.clear();
+    toldHere.clear();
     // A connection lost or opened since holds nothing of this transaction to roll back.
     if (generation() == generation_)
         QSqlDatabase::database(storeConnection(), false).rollback();
@@ -351,17 +366,73 @@ void Transaction::commit()
     open_ = false;
     --transactions;
     told.clear();
+    const QList<std::pair<QString, QString>> committed = std::exchange(toldHere, {});
+    for (const auto& [channel, payload] : committed)
+        emit ChangeListener::instance().written(channel, payload);
 }
 
-qint64 numberLockKey(const QString& kind)
+namespace {
+
+// FNV-1a over the name: the same on every desk, build and run, unlike qHash.
+qint64 lockKey(const QByteArray& name)
 {
-    // FNV-1a over the kind's name: the same on every desk, build and run, unlike qHash.
     quint64 hash = 14695981039346656037ULL;
-    for (const char c : QByteArray("courtoria.numbers.") + kind.toLower().toUtf8()) {
+    for (const char c : name) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 1099511628211ULL;
     }
     return static_cast<qint64>(hash);
+}
+
+qint64 roleKey(const QString& role)
+{
+    return lockKey(QByteArray("courtoria.role.") + role.toLower().toUtf8());
+}
+
+bool takeRole(QSqlDatabase db, const QString& role)
+{
+    QSqlQuery take(db);
+    if (!take.prepare(QString::fromLatin1(dialect(Engine::PostgreSQL).holdRole)))
+        throw error(take.lastError());
+    take.addBindValue(roleKey(role));
+    if (!take.exec() || !take.next())
+        throw error(take.lastError());
+    return take.value(0).toBool();
+}
+
+} // namespace
+
+qint64 numberLockKey(const QString& kind)
+{
+    return lockKey(QByteArray("courtoria.numbers.") + kind.toLower().toUtf8());
+}
+
+bool holdRole(const QString& role)
+{
+    if (*dialect().holdRole == '\0')
+        return true;
+    if (heldRoles.contains(role.toLower()))
+        return true;
+    if (!takeRole(database(), role))
+        return false;
+    heldRoles.insert(role.toLower());
+    return true;
+}
+
+bool roleHeld(const QString& role)
+{
+    const char* statement = dialect().roleHeld;
+    if (*statement == '\0')
+        return true;
+    QSqlQuery ask(database());
+    if (!ask.prepare(QString::fromLatin1(statement)))
+        throw error(ask.lastError());
+    const quint64 key = quint64(roleKey(role));
+    ask.addBindValue(qint64(key >> 32));
+    ask.addBindValue(qint64(key & 0xFFFFFFFFu));
+    if (!ask.exec() || !ask.next())
+        throw error(ask.lastError());
+    return ask.value(0).toInt() > 0;
 }
 
 void lockNumbers(const QString& kind)
@@ -392,12 +463,19 @@ bool inTransaction()
 
 void notify(const QString& channel, const QString& payload)
 {
-    const char* statement = dialect().notify;
-    if (*statement == '\0')
-        return;
     const QString key = channel + QLatin1Char('\n') + payload;
     if (transactions > 0 && told.contains(key))
         return;
+    if (transactions > 0)
+        toldHere.append({channel, payload});
+    else
+        emit ChangeListener::instance().written(channel, payload);
+    const char* statement = dialect().notify;
+    if (*statement == '\0') {
+        if (transactions > 0)
+            told.insert(key);
+        return;
+    }
     QSqlQuery tell(database());
     if (!tell.prepare(QString::fromLatin1(statement)))
         throw error(tell.lastError());

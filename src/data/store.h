@@ -126,11 +126,19 @@ void lockNumbers(const QString& kind);
 // The server's lock key of a kind: the same on every desk and every build.
 qint64 numberLockKey(const QString& kind);
 
+// A role one desk alone plays among the desks on the server, such as holding the relay line:
+// taken until this desk's connection ends (a lost connection takes it again if still free), true
+// when it is this desk's now. On SQLite there is one desk, which holds every role.
+bool holdRole(const QString& role);
+// Whether any desk holds the role.
+bool roleHeld(const QString& role);
+
 // Whether a Transaction is open on the store's connection.
 bool inTransaction();
 // Tells the other desks on a channel of Changes that what it holds changed; inside a Transaction
 // they hear it when that commits, and a channel and payload go out once per transaction however
-// many rows changed. Nothing on SQLite.
+// many rows changed. Nothing goes out on SQLite; on both engines this desk's own listeners hear
+// it (ChangeListener::written) once it is stored.
 void notify(const QString& channel, const QString& payload = {});
 
 } // namespace Store

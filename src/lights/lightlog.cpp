@@ -49,9 +49,22 @@ QString text(Cause cause)
     return {};
 }
 
+QList<int> changedOutputs(const Modules& before, const Modules& after)
+{
+    QList<int> outputs;
+    for (int anschluss = 1; anschluss <= 40; ++anschluss) {
+        const std::size_t module = std::size_t((anschluss - 1) / 8);
+        const quint8 mask = quint8(1u << ((anschluss - 1) % 8));
+        if ((before[module] & mask) != (after[module] & mask))
+            outputs << anschluss;
+    }
+    return outputs;
+}
+
 void record(const Modules& before, const Modules& after, Cause cause)
 {
-    if (before == after)
+    const QList<int> outputs = changedOutputs(before, after);
+    if (outputs.isEmpty())
         return;
     try {
         if (!logKept())
@@ -61,17 +74,12 @@ void record(const Modules& before, const Modules& after, Cause cause)
                                  "values (:pzeitpunkt, :panschluss, :pplatz, :pein, :pursache)"));
         row.setParam(QStringLiteral("pzeitpunkt"), DayCount::now());
         row.setParam(QStringLiteral("pursache"), text(cause));
-        for (int module = 0; module < 5; ++module) {
-            for (int bit = 0; bit < 8; ++bit) {
-                const quint8 mask = quint8(1u << bit);
-                if ((before[std::size_t(module)] & mask) == (after[std::size_t(module)] & mask))
-                    continue;
-                const int anschluss = module * 8 + bit + 1;
-                row.setParam(QStringLiteral("panschluss"), anschluss);
-                row.setParam(QStringLiteral("pplatz"), courts.value(anschluss, 0));
-                row.setParam(QStringLiteral("pein"), (after[std::size_t(module)] & mask) != 0);
-                row.exec();
-            }
+        for (const int anschluss : outputs) {
+            const quint8 mask = quint8(1u << ((anschluss - 1) % 8));
+            row.setParam(QStringLiteral("panschluss"), anschluss);
+            row.setParam(QStringLiteral("pplatz"), courts.value(anschluss, 0));
+            row.setParam(QStringLiteral("pein"), (after[std::size_t((anschluss - 1) / 8)] & mask) != 0);
+            row.exec();
         }
     } catch (const StoreError&) {
         // No installation, or a store that cannot take the row: the light is switched regardless.

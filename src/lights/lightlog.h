@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -15,6 +16,9 @@ enum class Cause { Schedule, ByHand, Group, StartUp };
 QString text(Cause cause);
 
 using Modules = std::array<quint8, 5>;
+
+// The outputs (1 to 40) whose bit differs between the two module states.
+QList<int> changedOutputs(const Modules& before, const Modules& after);
 
 // A row for every output whose bit differs between the two module states, at the desk's now.
 // An installation without the log keeps none; a store error is swallowed, as a switch never

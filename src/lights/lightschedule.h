@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDateTime>
 #include <QtGlobal>
 
+#include <map>
 #include <vector>
 
 // When a court's light burns if it follows the bookings: from a run-up before the first booked
@@ -39,6 +41,8 @@ struct Court {
 };
 
 Second quarterStart(const Quarter& quarter);
+// The moment on the desk's clock.
+QDateTime momentOf(Second second);
 // The moment of a day count with its time as the fraction, rounded to the second.
 Second secondOf(double moment);
 
@@ -48,6 +52,13 @@ Second secondOf(double moment);
 std::vector<Span> lightSpans(std::vector<Quarter> booked, int runUpMinutes, int runDownMinutes);
 // No span for a court that does not switch with its bookings or has no output.
 std::vector<Span> courtSpans(const Court& court);
+// Spans in order, overlapping and touching ones merged.
+std::vector<Span> united(std::vector<Span> spans);
+// By relay output, the spans of the courts on it that switch with their bookings: an output that
+// two such courts share burns while either wants it. Outputs of no such court are left out.
+std::map<int, std::vector<Span>> outputSpans(const std::map<int, Court>& courts);
+// Whether the light comes on or goes out at a moment after `after`, up to and including `upTo`.
+bool boundaryBetween(const std::vector<Span>& spans, Second after, Second upTo);
 
 // Whether the light burns at now, and the next moment after now at which that changes; -1 when
 // it never changes again.

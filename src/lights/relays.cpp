@@ -6,6 +6,7 @@
 #include "data/store.h"
 #include "lights/lightlog.h"
 #include "lights/relaylink.h"
+#include "lights/relaywatch.h"
 #include "platform/registry.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,20 @@ QString moduleValueName(int module)
     return QStringLiteral("modul_%1").arg(module);
 }
 
+bool lineHere = false;
+int linePort = 0;
+// Frames that could not be written since the line was last found working.
+int failedFrames = 0;
+
+// Switches under way: a switch waits between its bytes, and whatever runs meanwhile must not start
+// a frame in the middle of another.
+int switching = 0;
+struct Switching {
+    Switching() { ++switching; }
+    ~Switching() { --switching; }
+    Q_DISABLE_COPY_MOVE(Switching)
+};
+
 quint8& stored(int module)
 {
     return Session::Modulzustand[std::size_t(module - 1)];
@@ -37,8 +52,22 @@ LightLog::Modules storedModules()
     return modules;
 }
 
+// The log's row and the watchers' word of every light the switch changed.
+void switchedFrom(const LightLog::Modules& before, LightLog::Cause otherwise)
+{
+    const LightLog::Modules after = storedModules();
+    const LightLog::Cause cause = LightLog::CauseScope::current(otherwise);
+    LightLog::record(before, after, cause);
+    const QList<int> outputs = LightLog::changedOutputs(before, after);
+    if (outputs.isEmpty())
+        return;
+    emit RelayWatch::instance().switched(outputs, cause);
+    emit RelayWatch::instance().modulesChanged();
+}
+
 void switchOutput(int anschluss, bool on)
 {
+    const Switching busy;
     Relays::pause(Relays::framePause());
     if (anschluss <= 0 || anschluss > 40)
         return;
@@ -47,12 +76,13 @@ void switchOutput(int anschluss, bool on)
     const LightLog::Modules before = storedModules();
     fSendModul(Relays::switchCommand, quint8(module), value);
     fSaveModul(module, value);
-    LightLog::record(before, storedModules(), LightLog::CauseScope::current(LightLog::Cause::ByHand));
+    switchedFrom(before, LightLog::Cause::ByHand);
 }
 
 // Five frames, each after the pause, each module's new byte from its old one.
 void switchModules(const std::function<quint8(int module, quint8 old)>& newValue)
 {
+    const Switching busy;
     const LightLog::Modules before = storedModules();
     for (int module = 1; module <= 5; ++module) {
         Relays::pause(Relays::framePause());
@@ -60,7 +90,7 @@ void switchModules(const std::function<quint8(int module, quint8 old)>& newValue
         fSendModul(Relays::switchCommand, quint8(module), value);
         fSaveModul(module, value);
     }
-    LightLog::record(before, storedModules(), LightLog::CauseScope::current(LightLog::Cause::Group));
+    switchedFrom(before, LightLog::Cause::Group);
 }
 
 } // namespace
@@ -88,7 +118,11 @@ void fSendModul(quint8 command, quint8 module, quint8 value)
             Relays::pause(Relays::bytePause);
         }
     } catch (const RelayError&) {
-        // The state is stored anyway and re-sent at the next start; the desk is not interrupted.
+        // The state is stored anyway and re-sent once the line is back; the desk is not
+        // interrupted, but the court plan tells that the lights no longer follow.
+        ++failedFrames;
+        if (lineHere)
+            RelayWatch::instance().setLost(true);
     }
 }
 
@@ -194,12 +228,14 @@ std::array<quint8, 5> groupMasks(int gruppe)
 
 void resendModules()
 {
+    const Switching busy;
     for (int module = 1; module <= 5; ++module)
         fSendModul(switchCommand, quint8(module), stored(module));
 }
 
 void restart(RecordSet& parameters, const std::function<bool()>& abortAfterFailure)
 {
+    lineHere = false;
     if (!parameters.field(QStringLiteral("Lichtschaltung")).asBoolean())
         return;
     // The parameters are the hall's; the relay line is one desk's. A desk whose registry names no
@@ -207,18 +243,48 @@ void restart(RecordSet& parameters, const std::function<bool()>& abortAfterFailu
     const int port = parameters.field(QStringLiteral("ComPort")).asInteger();
     if (Store::sharedByDesks() && Registry::text(QStringLiteral("COM%1").arg(port + 1)).isEmpty())
         return;
+    lineHere = true;
     fLoadModule();
     for (;;) {
         try {
-            link().open(parameters.field(QStringLiteral("ComPort")).asInteger());
+            linePort = parameters.field(QStringLiteral("ComPort")).asInteger();
+            link().open(linePort);
         } catch (const RelayError&) {
-            if (!abortAfterFailure || abortAfterFailure())
-                return;
+            if (!abortAfterFailure || abortAfterFailure()) {
+                RelayWatch::instance().setLost(true);
+                break;
+            }
             continue;
         }
         resendModules();
-        return;
+        break;
     }
+    emit RelayWatch::instance().lineTaken();
+}
+
+bool busy()
+{
+    return switching > 0;
+}
+
+bool holdsLine()
+{
+    return lineHere;
+}
+
+bool retryLine()
+{
+    try {
+        link().open(linePort);
+    } catch (const RelayError&) {
+        return false;
+    }
+    failedFrames = 0;
+    resendModules();
+    if (failedFrames > 0)
+        return false;
+    RelayWatch::instance().setLost(false);
+    return true;
 }
 
 } // namespace Relays

@@ -64,7 +64,16 @@ void resendModules();
 
 // Start-up with the open parameter row: when Lichtschaltung is set, loads the stored bytes once,
 // then opens the link on ComPort and re-sends them. While opening fails, `abortAfterFailure` is
-// asked; true goes on without a link, false tries again with ComPort read anew.
+// asked; true goes on without a link, false tries again with ComPort read anew. On several desks
+// only the desk whose registry names the port takes the line. The desk that takes it is told
+// (RelayWatch::lineTaken), also when it goes on without a link, which then counts as lost.
 void restart(RecordSet& parameters, const std::function<bool()>& abortAfterFailure);
+// Whether a switch is under way, waiting between its bytes.
+bool busy();
+// Whether this desk took the relay line at its start.
+bool holdsLine();
+// Opens the line again on its port and re-sends the stored bytes; true when every frame went out,
+// and the line no longer counts as lost.
+bool retryLine();
 
 } // namespace Relays

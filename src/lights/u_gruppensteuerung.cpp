@@ -5,8 +5,10 @@
 #include "data/recordsetmodel.h"
 #include "data/store.h"
 #include "lights/headerpanel.h"
+#include "lights/lightline.h"
 #include "lights/relays.h"
 #include "ui/recordgrid.h"
+#include "ui/storeaction.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -181,12 +183,7 @@ void Tfrm_gruppensteuerung::switchGroup(int gruppe, bool on)
 {
     // A group changed in the grid counts once it is stored.
     gr_schaltplanExit();
-    runAction([gruppe, on] {
-        if (gruppe == 0)
-            on ? fAlleEin() : fAlleAus();
-        else
-            on ? fGruppeEin(gruppe) : fGruppeAus(gruppe);
-    });
+    StoreAction::runRefusable([gruppe, on] { return LightLine::switchGroup(gruppe, on); });
 }
 
 void Tfrm_gruppensteuerung::gr_schaltplanExit()

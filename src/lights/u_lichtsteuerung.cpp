@@ -5,12 +5,14 @@
 #include "data/session.h"
 #include "data/store.h"
 #include "lights/headerpanel.h"
+#include "lights/lightline.h"
 #include "lights/relays.h"
 #include "platform/messages.h"
 #include "ui/fieldcontrols.h"
 #include "ui/fieldform.h"
 #include "ui/recordgrid.h"
 #include "ui/recordnavigator.h"
+#include "ui/storeaction.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -264,7 +266,7 @@ void Tfrm_lichtsteuerung::testSwitch(bool on)
         Messages::information(QStringLiteral("No relais assigned !"));
         return;
     }
-    on ? fLichtEin(anschluss.asInteger()) : fLichtAus(anschluss.asInteger());
+    StoreAction::runRefusable([&] { return LightLine::switchOutput(anschluss.asInteger(), on); });
 }
 
 void Tfrm_lichtsteuerung::btn_lichteinClick()

@@ -2,9 +2,13 @@
 
 #include "data/recordset.h"
 #include "data/session.h"
+#include "data/store.h"
 #include "lights/headerpanel.h"
+#include "lights/lightline.h"
 #include "lights/relays.h"
+#include "lights/relaywatch.h"
 #include "ui/pictures.h"
+#include "ui/storeaction.h"
 #include "ui/textfit.h"
 
 #include <QCloseEvent>
@@ -60,6 +64,8 @@ Tfrm_schalttafel::Tfrm_schalttafel(QWidget* parent)
 {
     setHelpTopic(2300);
     schaltplan_ = new RecordSet(this);
+    // Lights the schedule or another desk switched show as they are.
+    connect(&RelayWatch::instance(), &RelayWatch::modulesChanged, this, &Tfrm_schalttafel::showLamps);
     auto* layout = new QVBoxLayout(body());
     layout->addWidget(makeHeaderPanel(windowTitle(), body()));
     layout->addWidget(setupOutputs());
@@ -144,6 +150,9 @@ void Tfrm_schalttafel::showEvent(QShowEvent* event)
         schaltplan_->openTable(QStringLiteral("Schaltplan"), QStringLiteral("Anschluss"));
         showLabels();
     });
+    // A desk without the line knows the modules as the line's desk last stored them.
+    if (Store::sharedByDesks() && !Relays::holdsLine())
+        runAction([] { LightLine::readModules(); });
     showLamps();
 }
 
@@ -202,9 +211,8 @@ void Tfrm_schalttafel::clicked(bool on)
     const int n = button->property("tag").toInt();
     if (n < 1)
         return;
-    on ? fLichtEin(n) : fLichtAus(n);
-    if (n <= outputs)
-        lamps[std::size_t(n - 1)]->setOn(on);
+    StoreAction::runRefusable([n, on] { return LightLine::switchOutput(n, on); });
+    showLamps();
 }
 
 void Tfrm_schalttafel::sw_1onClick()

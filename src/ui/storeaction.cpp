@@ -16,4 +16,15 @@ bool run(const std::function<void()>& action)
     }
 }
 
+bool runRefusable(const std::function<QString()>& action)
+{
+    QString refusal;
+    if (!run([&] { refusal = action(); }))
+        return false;
+    if (refusal.isEmpty())
+        return true;
+    Messages::information(refusal);
+    return false;
+}
+
 } // namespace StoreAction

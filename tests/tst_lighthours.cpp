@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -128,9 +129,10 @@ Line line(int platz, int offset, Second lit, Second bookedSeconds)
     return {platz, day + offset, lit, bookedSeconds};
 }
 
-// Court 2 over two days, court 5 on one: lit 1:29:40 (rounds up to 1:30) against 2:15 booked, a
-// light without play of 1:00, and a day with play and no light.
-const std::vector<Line> reportLines = {line(2, 0, 5380, 8100), line(2, 1, 3600, 0), line(5, 1, 0, 2700)};
+// Court 2 over two days, court 5 on one: lit 1:29:40 (printed 1:30) against 2:15 booked, a light
+// without play of 1:00:40 (printed 1:01), and a day with play and no light. Court 2's lit time
+// added up before rounding would be 2:30, not the 2:31 its lines show.
+const std::vector<Line> reportLines = {line(2, 0, 5380, 8100), line(2, 1, 3640, 0), line(5, 1, 0, 2700)};
 
 } // namespace
 
@@ -281,17 +283,17 @@ void TestLightHours::reportLinesAndTotals()
     QCOMPARE(texts(p, "de_platz"), QStringList({"2", "2", "5"}));
     QCOMPARE(texts(p, "de_datum"), QStringList({DisplayFormat::date(day), DisplayFormat::date(day + 1),
                                                 DisplayFormat::date(day + 1)}));
-    QCOMPARE(texts(p, "de_lit"), QStringList({"1 : 30", "1 : 00", "0 : 00"}));
+    QCOMPARE(texts(p, "de_lit"), QStringList({"1 : 30", "1 : 01", "0 : 00"}));
     QCOMPARE(texts(p, "de_booked"), QStringList({"2 : 15", "0 : 00", "0 : 45"}));
-    QCOMPARE(texts(p, "de_difference"), QStringList({"-0 : 45", "1 : 00", "-0 : 45"}));
+    QCOMPARE(texts(p, "de_difference"), QStringList({"-0 : 45", "1 : 01", "-0 : 45"}));
     // The totals add up the lines as printed.
     QCOMPARE(texts(p, "cf_platz"), QStringList({"Total court 2", "Total court 5"}));
-    QCOMPARE(texts(p, "cf_lit"), QStringList({"2 : 30", "0 : 00"}));
+    QCOMPARE(texts(p, "cf_lit"), QStringList({"2 : 31", "0 : 00"}));
     QCOMPARE(texts(p, "cf_booked"), QStringList({"2 : 15", "0 : 45"}));
-    QCOMPARE(texts(p, "cf_difference"), QStringList({"0 : 15", "-0 : 45"}));
+    QCOMPARE(texts(p, "cf_difference"), QStringList({"0 : 16", "-0 : 45"}));
     QCOMPARE(texts(p, "lbl_total"), QStringList({"Grand total"}));
     QCOMPARE(texts(p, "su_lit") + texts(p, "su_booked") + texts(p, "su_difference"),
-             QStringList({"2 : 30", "3 : 00", "-0 : 30"}));
+             QStringList({"2 : 31", "3 : 00", "-0 : 29"}));
 
     // Every duration ends at its column's right edge, under its head.
     for (const char* column : {"lit", "booked", "difference"}) {
@@ -346,6 +348,11 @@ void TestLightHours::windowPrintsAndPreviewsTheChosenRange()
     QCOMPARE(w.dp_bisdatum->date(), DayCount::toDate(day + 3));
     QVERIFY(!(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(w.minimumSize(), w.maximumSize());
+    QStringList labelled;
+    for (const QLabel* label : w.findChildren<QLabel*>())
+        if (label->buddy())
+            labelled << label->text() + QLatin1Char('>') + label->buddy()->objectName();
+    QCOMPARE(labelled, QStringList({"from Date :>dp_vondatum", "to Date :>dp_bisdatum"}));
 
     w.findChild<QDateEdit*>(QStringLiteral("dp_vondatum"))->setDate(DayCount::toDate(day));
     w.findChild<QDateEdit*>(QStringLiteral("dp_bisdatum"))->setDate(DayCount::toDate(day + 1));

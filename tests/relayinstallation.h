@@ -9,7 +9,8 @@
 #include <memory>
 
 // A fresh installation whose COM1 is a relay line read from the other end and whose COM2 names a
-// device that cannot be opened; the session's module state and pause start as after a start-up.
+// device that cannot be opened; the desk holds the line on COM1, and the session's module state and
+// pause start as after a start-up.
 class RelayInstallation {
 public:
     RelayInstallation()
@@ -20,8 +21,9 @@ public:
         Registry::setValue(QStringLiteral("COM2"), installation.path() + QStringLiteral("/no-such-port"));
         Session::Modulzustand = {};
         Session::Wartezeit = 10;
+        Relays::holdLine(0);
     }
-    ~RelayInstallation() { Relays::link().close(); }
+    ~RelayInstallation() { Relays::leaveLine(); }
     RelayInstallation(const RelayInstallation&) = delete;
     RelayInstallation& operator=(const RelayInstallation&) = delete;
 

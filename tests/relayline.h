@@ -126,6 +126,16 @@ public:
         }
         return bytes().size() >= count;
     }
+    // The far end goes away, as an unplugged adapter does: the program's writes fail from now on.
+    void hangUp()
+    {
+        stop_ = true;
+        if (reader_.joinable())
+            reader_.join();
+        if (master_ >= 0)
+            ::close(master_);
+        master_ = -1;
+    }
     void clear()
     {
         std::lock_guard lock(mutex_);

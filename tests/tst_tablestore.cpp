@@ -1032,6 +1032,15 @@ void TestTableStore::noInstallationDirectoryOpensNoStore()
     QVERIFY(QDir(other.path()).mkdir(QStringLiteral("Tables")));
     const QString otherDatabase = other.filePath(QStringLiteral("Tables/Tennistables.sqlite"));
     QVERIFY(QFile::copy(installation->databaseFile(), otherDatabase));
+    // An open bill there, whatever the time of day left open among the demo's own.
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(otherDatabase);
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("insert into Tischabrechnung (Betrag, Abgerechnet) "
+                                                     "values (1, false)")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
     const QString started = QDir::currentPath();
     QVERIFY(QDir::setCurrent(other.path()));
     Store::close();

@@ -384,23 +384,23 @@ qint64 lockKey(const QByteArray& name)
     return static_cast<qint64>(hash);
 }
 
-qint64 roleKey(const QString& role)
-{
-    return lockKey(QByteArray("courtoria.role.") + role.toLower().toUtf8());
-}
-
 bool takeRole(QSqlDatabase db, const QString& role)
 {
     QSqlQuery take(db);
     if (!take.prepare(QString::fromLatin1(dialect(Engine::PostgreSQL).holdRole)))
         throw error(take.lastError());
-    take.addBindValue(roleKey(role));
+    take.addBindValue(roleLockKey(role));
     if (!take.exec() || !take.next())
         throw error(take.lastError());
     return take.value(0).toBool();
 }
 
 } // namespace
+
+qint64 roleLockKey(const QString& role)
+{
+    return lockKey(QByteArray("courtoria.role.") + role.toLower().toUtf8());
+}
 
 qint64 numberLockKey(const QString& kind)
 {
@@ -427,7 +427,7 @@ bool roleHeld(const QString& role)
     QSqlQuery ask(database());
     if (!ask.prepare(QString::fromLatin1(statement)))
         throw error(ask.lastError());
-    const quint64 key = quint64(roleKey(role));
+    const quint64 key = quint64(roleLockKey(role));
     ask.addBindValue(qint64(key >> 32));
     ask.addBindValue(qint64(key & 0xFFFFFFFFu));
     if (!ask.exec() || !ask.next())

@@ -132,6 +132,8 @@ qint64 numberLockKey(const QString& kind);
 bool holdRole(const QString& role);
 // Whether any desk holds the role.
 bool roleHeld(const QString& role);
+// The server's lock key of a role: the same on every desk and every build.
+qint64 roleLockKey(const QString& role);
 
 // Whether a Transaction is open on the store's connection.
 bool inTransaction();

@@ -120,9 +120,10 @@ void LightKeeper::follow(LightLog::Cause cause)
         QSet<int> withCourt;
         for (const auto& [number, court] : courts)
             withCourt.insert(court.anschluss);
+        std::map<int, bool> changes;
         for (const int anschluss : std::as_const(followed_))
             if (!withCourt.contains(anschluss) && isOn(anschluss))
-                fLichtAus(anschluss);
+                changes[anschluss] = false;
         followed_.clear();
         for (const auto& [anschluss, spans] : outputs) {
             followed_.insert(anschluss);
@@ -136,8 +137,9 @@ void LightKeeper::follow(LightLog::Cause cause)
                 byHand_.erase(hand);
             }
             if (isOn(anschluss) != state.on)
-                state.on ? fLichtEin(anschluss) : fLichtAus(anschluss);
+                changes[anschluss] = state.on;
         }
+        fLichterSetzen(changes);
         // Switching takes its time: a boundary passed meanwhile is taken at once.
         arm(next);
     } catch (const StoreError&) {

@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -141,6 +142,31 @@ void fLoadModule()
         bool ok = false;
         const int value = Registry::value(moduleValueName(module)).toInt(&ok);
         stored(module) = ok ? quint8(value & 0xFF) : 0;
+    }
+}
+
+void fLichterSetzen(const std::map<int, bool>& outputs)
+{
+    std::map<int, std::vector<std::pair<int, bool>>> byModule;
+    for (const auto& [anschluss, on] : outputs)
+        if (anschluss >= 1 && anschluss <= 40)
+            byModule[Relays::outputBit(anschluss).module].emplace_back(anschluss, on);
+    for (const auto& [module, changes] : byModule) {
+        if (changes.size() == 1) {
+            changes.front().second ? fLichtEin(changes.front().first) : fLichtAus(changes.front().first);
+            continue;
+        }
+        const Switching busy;
+        Relays::pause(Relays::framePause());
+        quint8 value = stored(module);
+        for (const auto& [anschluss, on] : changes) {
+            const quint8 mask = Relays::outputBit(anschluss).mask;
+            value = on ? quint8(value | mask) : quint8(value & ~mask);
+        }
+        const LightLog::Modules before = storedModules();
+        fSendModul(Relays::switchCommand, quint8(module), value);
+        fSaveModul(module, value);
+        switchedFrom(before, LightLog::Cause::ByHand);
     }
 }
 
@@ -270,6 +296,18 @@ bool busy()
 bool holdsLine()
 {
     return lineHere;
+}
+
+void holdLine(int port)
+{
+    linePort = port;
+    lineHere = true;
+}
+
+void leaveLine()
+{
+    link().close();
+    lineHere = false;
 }
 
 bool retryLine()

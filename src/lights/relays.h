@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 
 class RecordSet;
 class RelayLink;
@@ -35,6 +36,11 @@ void fGruppeEin(int gruppe);
 void fGruppeAus(int gruppe);
 void fAlleEin();
 void fAlleAus();
+
+// Outputs switched at one moment, each to its own state. A module with one output to change takes
+// fLichtEin or fLichtAus; a module with several takes one frame of its new byte after the pause, as
+// a group switch does, so that courts starting together are lit together and not one frame apart.
+void fLichterSetzen(const std::map<int, bool>& outputs);
 
 namespace Relays {
 
@@ -72,6 +78,10 @@ void restart(RecordSet& parameters, const std::function<bool()>& abortAfterFailu
 bool busy();
 // Whether this desk took the relay line at its start.
 bool holdsLine();
+// Counts this desk as the line's desk on `port`, as a start-up that took it does; nothing is sent.
+void holdLine(int port);
+// Closes the link and gives the line up, as at the end of a session.
+void leaveLine();
 // Opens the line again on its port and re-sends the stored bytes; true when every frame went out,
 // and the line no longer counts as lost.
 bool retryLine();

@@ -10,16 +10,29 @@ struct Answers {
     QStringList asked;
     QList<Messages::Kind> kinds; // of everything asked, in order
     Messages::Answer answer = Messages::Answer::No;
+    // The button a question with several buttons gets: the last (backing out) unless set.
+    int choice = -1;
+    QList<QStringList> buttons; // of every such question, in order
 
     Answers()
     {
+        Messages::setChoiceHandler([this](const QString& text, const QStringList& captions) {
+            asked << text;
+            kinds << Messages::Kind::Question;
+            buttons << captions;
+            return choice;
+        });
         Messages::setHandler([this](Messages::Kind kind, const QString& text) {
             asked << text;
             kinds << kind;
             return answer;
         });
     }
-    ~Answers() { Messages::setHandler({}); }
+    ~Answers()
+    {
+        Messages::setHandler({});
+        Messages::setChoiceHandler({});
+    }
     Answers(const Answers&) = delete;
     Answers& operator=(const Answers&) = delete;
 };

@@ -362,7 +362,7 @@ void TestInstaller::tablesAndFields()
         {"Reservierung",
          {"Reservierungsnummer INTEGER", "Datum REAL", "Stunde INTEGER", "Viertelstunde INTEGER",
           "Platz SMALLINT", "Reservierer VARCHAR(30)", "Mitgliedsnummer INTEGER", "Prozente SMALLINT",
-          "Bezahlt BOOLEAN"}},
+          "Bezahlt BOOLEAN", "Seriennummer INTEGER"}},
         {"Tischabrechnung",
          {"Tischnummer SMALLINT", "Einschreibdatum REAL", "Betrag DOUBLE", "DrinksundSnacks DOUBLE",
           "Abgerechnet BOOLEAN", "Abrechnungsfolge INTEGER", "Abrechnungsdatum REAL", "Startzeit REAL",
@@ -404,12 +404,15 @@ void TestInstaller::tablesAndFields()
          {"Zeitpunkt REAL", "Anschluss SMALLINT", "Platz SMALLINT", "Ein BOOLEAN", "Ursache VARCHAR(20)"}},
         {"Lichtauftrag", {"Zeitpunkt REAL", "Art SMALLINT", "Nummer SMALLINT", "Ein BOOLEAN"}},
         {"Lichtzustand", {"Modul SMALLINT not null key", "Wert SMALLINT"}},
+        {"Serie",
+         {"Seriennummer INT not null key", "Reservierer VARCHAR(30)", "Mitgliedsnummer INTEGER",
+          "Prozente SMALLINT", "Vondatum REAL", "Bisdatum REAL", "Wochentag SMALLINT", "Angelegt REAL"}},
     };
     const QMap<QString, QStringList> expectedIndexes{
         {"Reservierung",
          {"Reservierung_Belegung: Datum,Platz,Stunde,Viertelstunde,Reservierungsnummer,Bezahlt",
           "Reservierung_Nummer: Reservierungsnummer,Datum,Stunde,Viertelstunde",
-          "Reservierung_Platz: Platz,Datum",
+          "Reservierung_Platz: Platz,Datum", "Reservierung_Serie: Seriennummer,Datum",
           "Reservierung_Viertelstunde unique: Datum,Platz,Stunde,Viertelstunde"}},
         {"Tischabrechnung",
          {"Tischabrechnung_Datum: Abrechnungsdatum", "Tischabrechnung_Folge: Abrechnungsfolge",
@@ -501,7 +504,7 @@ void TestInstaller::sameChecksOnBothEngines()
         named += wanted.size();
         QCOMPARE(checks(Engine::PostgreSQL, onServer, table), wanted);
     }
-    QCOMPARE(named, 33);
+    QCOMPARE(named, 34);
 }
 
 void TestInstaller::installedRows_data()

@@ -121,11 +121,11 @@ void TestReservationList::listsTheDay_data()
     QTest::addColumn<int>("court");
     QTest::addColumn<int>("order");
     QTest::addColumn<QStringList>("lines");
-    const QString becker = QStringLiteral("Becker, Paul|1|12:00 pm|4|False");
-    const QString duval = QStringLiteral("Duval|3|07:00 am|4|True");
-    const QString hoffmann = QStringLiteral("Hoffmann, Emma|4|08:30 am|6|True");
-    const QString evans = QStringLiteral("Evans|6|06:00 am|4|False");
-    const QString koch = QStringLiteral("Koch, Felix|8|06:00 pm|4|False");
+    const QString becker = QStringLiteral("Becker, Paul|1|12:00 pm|4|False|");
+    const QString duval = QStringLiteral("Duval|3|07:00 am|4|True|");
+    const QString hoffmann = QStringLiteral("Hoffmann, Emma|4|08:30 am|6|True|");
+    const QString evans = QStringLiteral("Evans|6|06:00 am|4|False|");
+    const QString koch = QStringLiteral("Koch, Felix|8|06:00 pm|4|False|");
     QTest::newRow("all by reservator") << 0 << -1 << 0 << QStringList{becker, duval, evans, hoffmann, koch};
     QTest::newRow("all by court") << 0 << -1 << 1 << QStringList{becker, duval, hoffmann, evans, koch};
     QTest::newRow("one court") << 0 << 4 << 0 << QStringList{hoffmann};
@@ -133,12 +133,12 @@ void TestReservationList::listsTheDay_data()
     // One save on courts 2 and 5 is one line per court.
     QTest::newRow("two-court booking by court")
         << 1 << -1 << 1
-        << QStringList{QStringLiteral("Richter, Mia|2|05:00 pm|4|False"),
-                       QStringLiteral("Team Evans|2|07:00 pm|4|False"),
-                       QStringLiteral("Garcia|5|09:00 am|8|False"),
-                       QStringLiteral("Team Evans|5|07:00 pm|4|False")};
+        << QStringList{QStringLiteral("Richter, Mia|2|05:00 pm|4|False|"),
+                       QStringLiteral("Team Evans|2|07:00 pm|4|False|"),
+                       QStringLiteral("Garcia|5|09:00 am|8|False|"),
+                       QStringLiteral("Team Evans|5|07:00 pm|4|False|")};
     QTest::newRow("last quarter of the day")
-        << 4 << -1 << 0 << QStringList{QStringLiteral("Late|7|11:45 pm|1|False")};
+        << 4 << -1 << 0 << QStringList{QStringLiteral("Late|7|11:45 pm|1|False|")};
 }
 
 void TestReservationList::listsTheDay()
@@ -148,7 +148,9 @@ void TestReservationList::listsTheDay()
     QFETCH(int, order);
     QFETCH(QStringList, lines);
     TestInstallation::exec(
-        QStringLiteral("insert into Reservierung values (90, ?, 24, 4, 7, 'Late', -17, 0, false)"),
+        QStringLiteral("insert into Reservierung (Reservierungsnummer, Datum, Stunde, Viertelstunde, Platz, "
+                       "Reservierer, Mitgliedsnummer, Prozente, Bezahlt) values (90, ?, 24, 4, 7, 'Late', "
+                       "-17, 0, false)"),
         {todayCount + 4});
     Tfrm_reservierungsliste w;
     new QAbstractItemModelTester(const_cast<ReservationListModel*>(w.lines()),
@@ -199,8 +201,8 @@ void TestReservationList::dayButtonsMoveTheList()
     QTest::mouseClick(child<QPushButton>(&w, "btn_nextday"), Qt::LeftButton);
     QCOMPARE(child<QDateEdit>(&w, "ed_datum")->date(), today.addDays(1));
     QCOMPARE(child<QLabel>(&w, "lbl_wochentag1")->text(), QStringLiteral("TH"));
-    QCOMPARE(gridLines(&w), (QStringList{QStringLiteral("Garcia|5|09:00 am|8|False"),
-                                         QStringLiteral("Team Evans|5|07:00 pm|4|False")}));
+    QCOMPARE(gridLines(&w), (QStringList{QStringLiteral("Garcia|5|09:00 am|8|False|"),
+                                         QStringLiteral("Team Evans|5|07:00 pm|4|False|")}));
     QTest::mouseClick(child<QPushButton>(&w, "btn_daybefore"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>(&w, "btn_daybefore"), Qt::LeftButton);
     QCOMPARE(child<QLabel>(&w, "lbl_wochentag1")->text(), QStringLiteral("TU"));
@@ -296,8 +298,8 @@ void TestReservationList::cancelling_data()
     QTest::addColumn<bool>("yes");
     QTest::addColumn<QString>("question");
     QTest::addColumn<int>("rowsGone");
-    const QString evans2 = QStringLiteral("Team Evans|2|07:00 pm|4|False");
-    const QString duval = QStringLiteral("Duval|3|07:00 am|4|True");
+    const QString evans2 = QStringLiteral("Team Evans|2|07:00 pm|4|False|");
+    const QString duval = QStringLiteral("Duval|3|07:00 am|4|True|");
     // Cancelling the court 2 line of the booking on courts 2 and 5 removes both courts' rows.
     QTest::newRow("two-court booking") << 1 << evans2 << false << true << unpaidQuestion << 8;
     QTest::newRow("Escape asks") << 1 << evans2 << true << true << unpaidQuestion << 8;
@@ -385,11 +387,13 @@ void TestReservationList::showingAgainLoadsAfresh()
     QVERIFY(!w.isVisible());
     // Booked while the list was closed: the next showing has it, with its length and begin.
     TestInstallation::exec(
-        QStringLiteral("insert into Reservierung values (70, ?, 15, 2, 2, 'Owen', -17, 0, false), "
+        QStringLiteral("insert into Reservierung (Reservierungsnummer, Datum, Stunde, Viertelstunde, Platz, "
+                       "Reservierer, Mitgliedsnummer, Prozente, Bezahlt) values (70, ?, 15, 2, 2, 'Owen', "
+                       "-17, 0, false), "
                        "(70, ?, 15, 3, 2, 'Owen', -17, 0, false)"),
         {todayCount, todayCount});
     w.showFor(today, 2);
-    QCOMPARE(gridLines(&w), QStringList{QStringLiteral("Owen|2|02:15 pm|2|False")});
+    QCOMPARE(gridLines(&w), QStringList{QStringLiteral("Owen|2|02:15 pm|2|False|")});
     // Asked again while open, for another court: the list and the buttons follow at once.
     w.showFor(today, 4);
     QCOMPARE(gridLines(&w).size(), 1);
@@ -411,7 +415,7 @@ void TestReservationList::closingRefreshesTheCourtPlan()
     Tfrm_reservierungsliste w;
     w.showFor(today, 1);
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    const int row = int(gridLines(&w).indexOf(QStringLiteral("Becker, Paul|1|12:00 pm|4|False")));
+    const int row = int(gridLines(&w).indexOf(QStringLiteral("Becker, Paul|1|12:00 pm|4|False|")));
     QVERIFY2(row >= 0, qPrintable(gridLines(&w).join(QLatin1Char('\n'))));
     auto* grid = child<QTableView>(&w, "DBGrid1");
     grid->setCurrentIndex(grid->model()->index(row, 0));

@@ -10,8 +10,23 @@ void installMessageBoxes()
 {
     if (qEnvironmentVariableIsSet("COURTORIA_UNATTENDED")) {
         Messages::setHandler({});
+        Messages::setChoiceHandler({});
         return;
     }
+    Messages::setChoiceHandler([](const QString& text, const QStringList& buttons) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Courtoria"), text, QMessageBox::NoButton,
+                        QApplication::activeWindow());
+        QList<QPushButton*> shown;
+        for (const QString& caption : buttons)
+            shown << box.addButton(caption, caption == buttons.last() ? QMessageBox::RejectRole
+                                                                      : QMessageBox::AcceptRole);
+        if (!shown.isEmpty()) {
+            box.setDefaultButton(shown.last());
+            box.setEscapeButton(shown.last());
+        }
+        box.exec();
+        return int(shown.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
+    });
     Messages::setHandler([](Messages::Kind kind, const QString& text) {
         QWidget* parent = QApplication::activeWindow();
         const QString title = QStringLiteral("Courtoria");

@@ -12,8 +12,11 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <sqlite3.h>
+
+#include <optional>
 
 namespace Store {
 namespace {
@@ -115,7 +118,36 @@ QStringList tableNames()
 
 QStringList addedTableNames()
 {
-    return {QStringLiteral("Lichtprotokoll"), QStringLiteral("Lichtauftrag"), QStringLiteral("Lichtzustand")};
+    return {QStringLiteral("Lichtprotokoll"), QStringLiteral("Lichtauftrag"), QStringLiteral("Lichtzustand"),
+            QStringLiteral("Serie")};
+}
+
+namespace {
+
+// The fields of a table in lower case, or nothing where the installation lacks the table.
+std::optional<QSet<QString>> catalogued(const QString& table)
+{
+    QSqlDatabase db = database();
+    if (!db.tables().contains(catalogName(table), Qt::CaseInsensitive))
+        return std::nullopt;
+    QSet<QString> fields;
+    const QSqlRecord record = db.record(catalogName(table));
+    for (int i = 0; i < record.count(); ++i)
+        fields.insert(record.fieldName(i).toLower());
+    return fields;
+}
+
+} // namespace
+
+bool hasTable(const QString& table)
+{
+    return catalogued(table).has_value();
+}
+
+bool hasField(const QString& table, const QString& field)
+{
+    const auto fields = catalogued(table);
+    return fields && fields->contains(field.toLower());
 }
 
 namespace {

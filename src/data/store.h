@@ -72,6 +72,10 @@ QStringList tableNames();
 // The tables added to an installation since: the light log and the light commands. An
 // installation or an archive made before has none of them, and the desk works on without.
 QStringList addedTableNames();
+// Whether the installation has the table, or the field in its table: what an installation made
+// before a table or field was added lacks. Asked of the engine's catalogue.
+bool hasTable(const QString& table);
+bool hasField(const QString& table, const QString& field);
 // Throws StoreError when the installation or its database is missing, or the server does not
 // answer (Failure::Connection, with the server's own words). A server connection found dead (a
 // statement failed on it) is opened again here, so the action after a lost one works.

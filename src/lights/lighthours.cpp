@@ -70,12 +70,6 @@ Second dayStart(int datum)
     return Second(datum) * secondsPerDay;
 }
 
-bool logKept()
-{
-    return Store::database().tables().contains(Store::catalogName(QStringLiteral("Lichtprotokoll")),
-                                               Qt::CaseInsensitive);
-}
-
 } // namespace
 
 std::vector<Line> lines(std::vector<Switch> switches, const std::vector<BookedQuarter>& booked, int vonDatum,
@@ -122,7 +116,7 @@ Rows read(int vonDatum, int bisDatum)
     Rows rows;
     const double von = vonDatum;
     const double bis = double(bisDatum) + 1;
-    if (logKept()) {
+    if (Store::hasTable(QStringLiteral("Lichtprotokoll"))) {
         // Per output the last switch before the range gives the state it starts in.
         RowReader log(QStringLiteral("select l.Zeitpunkt, l.Anschluss, l.Platz, l.Ein from Lichtprotokoll l "
                                      "join (select Anschluss, max(Zeitpunkt) as Zuletzt from Lichtprotokoll "

@@ -13,19 +13,6 @@ namespace {
 
 const Cause* openCause = nullptr;
 
-// Whether the installation has the log; asked once per connection.
-bool logKept()
-{
-    static int askedOn = -1;
-    static bool kept = false;
-    if (askedOn != Store::generation()) {
-        kept = Store::database().tables().contains(Store::catalogName(QStringLiteral("Lichtprotokoll")),
-                                                   Qt::CaseInsensitive);
-        askedOn = Store::generation();
-    }
-    return kept;
-}
-
 // Court by output; an output several courts share is logged for the lowest of them.
 QHash<int, int> courtsByOutput()
 {
@@ -67,7 +54,7 @@ void record(const Modules& before, const Modules& after, Cause cause)
     if (outputs.isEmpty())
         return;
     try {
-        if (!logKept())
+        if (!Store::hasTable(QStringLiteral("Lichtprotokoll")))
             return;
         const QHash<int, int> courts = courtsByOutput();
         Query row(QStringLiteral("insert into Lichtprotokoll (Zeitpunkt, Anschluss, Platz, Ein, Ursache) "

@@ -52,4 +52,30 @@ bool retry(const QString& text)
     return deliver(Kind::RetryQuestion, text) == Answer::Yes;
 }
 
+namespace {
+
+ChoiceHandler& currentChoice()
+{
+    static ChoiceHandler handler;
+    return handler;
+}
+
+} // namespace
+
+ChoiceHandler setChoiceHandler(ChoiceHandler handler)
+{
+    return std::exchange(currentChoice(), std::move(handler));
+}
+
+int choose(const QString& text, const QStringList& buttons)
+{
+    const int backOut = int(buttons.size()) - 1;
+    if (!currentChoice()) {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        return backOut;
+    }
+    const int chosen = currentChoice()(text, buttons);
+    return chosen >= 0 && chosen < buttons.size() ? chosen : backOut;
+}
+
 } // namespace Messages

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -29,5 +30,11 @@ void error(const QString& text);
 bool ask(const QString& text, Icon icon = Icon::Question);
 // An error that may pass: true for "Retry", false for "Quit" (and without a handler).
 bool retry(const QString& text);
+
+// A question answered by one of several buttons, the last of which backs out: the index of the
+// button chosen. Closing the box, Escape and a missing handler choose the last button.
+using ChoiceHandler = std::function<int(const QString& text, const QStringList& buttons)>;
+ChoiceHandler setChoiceHandler(ChoiceHandler handler);
+int choose(const QString& text, const QStringList& buttons);
 
 } // namespace Messages

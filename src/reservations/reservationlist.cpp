@@ -43,14 +43,17 @@ const GridColumns& ReservationListModel::gridColumns()
         {QStringLiteral("Dauer"), QStringLiteral("Quaters"), 60, Qt::AlignRight | Qt::AlignVCenter},
         {QStringLiteral("Bezahlt"), QStringLiteral("Payed"), 60, Qt::AlignLeft | Qt::AlignVCenter,
          Display::Flag, true, QColor(0, 128, 0), QColor(255, 255, 0)},
+        {QStringLiteral("Seriennummer"), QStringLiteral("Series"), 50, Qt::AlignRight | Qt::AlignVCenter},
     };
     return columns;
 }
 
-void ReservationListModel::setLines(const QList<CourtReservation>& lines)
+void ReservationListModel::setLines(const QList<CourtReservation>& lines,
+                                    const QHash<int, Series::Info>& series)
 {
     beginResetModel();
     lines_ = lines;
+    series_ = series;
     endResetModel();
 }
 
@@ -78,8 +81,15 @@ QVariant ReservationListModel::data(const QModelIndex& index, int role) const
         case Begin: return startTimeText(line.start());
         case Quarters: return line.dauer;
         case Paid: return DisplayFormat::logical(line.bezahlt);
+        case SeriesNumber: return line.seriennummer > 0 ? QVariant(line.seriennummer) : QVariant(QString());
         }
         return {};
+    case Qt::ToolTipRole: {
+        const auto series = series_.constFind(line.seriennummer);
+        if (line.seriennummer > 0 && series != series_.cend())
+            return Series::describe(*series, line);
+        return {};
+    }
     case Qt::TextAlignmentRole: return QVariant::fromValue(column.alignment);
     case Qt::BackgroundRole:
         if (column.display == GridColumn::Display::Flag)

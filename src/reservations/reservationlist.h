@@ -3,10 +3,12 @@
 #include "data/gridcolumn.h"
 #include "data/storedcolour.h"
 #include "reservations/reservationstore.h"
+#include "reservations/series.h"
 #include "reservations/slots.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QHash>
 
 #include <array>
 
@@ -42,13 +44,14 @@ std::array<CourtButtonState, courtCount + 1> courtButtonStates();
 class ReservationListModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Reservator, Court, Begin, Quarters, Paid };
+    enum Column { Reservator, Court, Begin, Quarters, Paid, SeriesNumber };
 
     explicit ReservationListModel(QObject* parent = nullptr);
 
     static const GridColumns& gridColumns();
 
-    void setLines(const QList<CourtReservation>& lines);
+    // The series are those of the lines that belong to one, by series number: their tool tips.
+    void setLines(const QList<CourtReservation>& lines, const QHash<int, Series::Info>& series = {});
     const QList<CourtReservation>& lines() const { return lines_; }
     const CourtReservation& line(int row) const { return lines_.at(row); }
 
@@ -59,4 +62,5 @@ public:
 
 private:
     QList<CourtReservation> lines_;
+    QHash<int, Series::Info> series_;
 };

@@ -4,6 +4,8 @@
 #include "data/recordset.h"
 #include "data/store.h"
 
+#include <QHash>
+
 #include <cmath>
 
 int fNeueReservierungsnummer()
@@ -18,7 +20,7 @@ int fNeueReservierungsnummer()
 namespace {
 
 void appendRow(RecordSet& rows, int datum, const Slot& slot, int number, const QString& name,
-               int mitgliedsnummer, int prozente)
+               int mitgliedsnummer, int prozente, int seriennummer)
 {
     rows.append();
     rows.setField(QStringLiteral("Datum"), datum);
@@ -30,10 +32,44 @@ void appendRow(RecordSet& rows, int datum, const Slot& slot, int number, const Q
     rows.setField(QStringLiteral("Mitgliedsnummer"), mitgliedsnummer);
     rows.setField(QStringLiteral("Prozente"), prozente);
     rows.setField(QStringLiteral("Bezahlt"), false);
+    // A single booking leaves the field empty, and an installation made before series has none.
+    if (seriennummer > 0)
+        rows.setField(QStringLiteral("Seriennummer"), seriennummer);
     rows.post();
 }
 
 } // namespace
+
+QString storedReservierer(const NewReservation& reservation)
+{
+    return reservation.reservierer.trimmed().isEmpty() ? QStringLiteral("noname") : reservation.reservierer;
+}
+
+int storedProzente(const NewReservation& reservation)
+{
+    return int(std::nearbyint(reservation.prozente));
+}
+
+void appendReservation(RecordSet& rows, const NewReservation& reservation, int number, int seriennummer,
+                       const std::function<void(int court)>& afterCourt)
+{
+    const QString name = storedReservierer(reservation);
+    const int prozente = storedProzente(reservation);
+    std::vector<Slot> chosen = reservation.selected;
+    std::stable_sort(chosen.begin(), chosen.end(),
+                     [](const Slot& a, const Slot& b) { return a.platz < b.platz; });
+    auto next = chosen.cbegin();
+    for (int court = 1; court <= courtCount; ++court) {
+        for (; next != chosen.cend() && next->platz == court; ++next)
+            appendRow(rows, reservation.datum, *next, number, name, reservation.mitgliedsnummer, prozente,
+                      seriennummer);
+        if (afterCourt)
+            afterCourt(court);
+    }
+    // No slot may be dropped silently: a court outside the grid's twelve ends the save unstored.
+    if (next != chosen.cend())
+        throw StoreError(QStringLiteral("Court %1 cannot be booked.").arg(next->platz));
+}
 
 int storeReservation(const NewReservation& reservation, const std::function<void(int court)>& afterCourt)
 {
@@ -41,32 +77,16 @@ int storeReservation(const NewReservation& reservation, const std::function<void
     // Another desk drawing a number at the same moment waits here until this booking is stored.
     Store::lockNumbers(QStringLiteral("reservation"));
     const int number = fNeueReservierungsnummer();
-    const QString name =
-        reservation.reservierer.trimmed().isEmpty() ? QStringLiteral("noname") : reservation.reservierer;
-    const int prozente = int(std::nearbyint(reservation.prozente));
     RecordSet rows;
     rows.openQuery(QStringLiteral("select * from Reservierung where 1=3"));
-    std::vector<Slot> chosen = reservation.selected;
-    std::stable_sort(chosen.begin(), chosen.end(),
-                     [](const Slot& a, const Slot& b) { return a.platz < b.platz; });
-    auto next = chosen.cbegin();
-    for (int court = 1; court <= courtCount; ++court) {
-        for (; next != chosen.cend() && next->platz == court; ++next)
-            appendRow(rows, reservation.datum, *next, number, name, reservation.mitgliedsnummer, prozente);
-        if (afterCourt)
-            afterCourt(court);
-    }
-    // No slot may be dropped silently: a court outside the grid's twelve ends the save unstored.
-    if (next != chosen.cend())
-        throw StoreError(QStringLiteral("Court %1 cannot be booked.").arg(next->platz));
+    appendReservation(rows, reservation, number, 0, afterCourt);
     rows.close();
     transaction.commit();
     return number;
 }
 
-void cancelReservation(const CourtReservation& line, double recorded)
+void logAndDelete(const CourtReservation& line, double recorded)
 {
-    Store::Transaction transaction;
     RecordSet log;
     log.openQuery(QStringLiteral("select * from Aktivitaet where 1 = 2"));
     log.append();
@@ -82,6 +102,12 @@ void cancelReservation(const CourtReservation& line, double recorded)
         QStringLiteral("delete from Reservierung where Reservierungsnummer =:preservierungsnummer "));
     remove.setParam(QStringLiteral("preservierungsnummer"), line.reservierungsnummer);
     remove.exec();
+}
+
+void cancelReservation(const CourtReservation& line, double recorded)
+{
+    Store::Transaction transaction;
+    logAndDelete(line, recorded);
     transaction.commit();
 }
 
@@ -136,6 +162,22 @@ QList<CourtReservation> withLengths(Query& lines, bool hasBezahlt)
     return out;
 }
 
+// The series of each line of one day, where the installation keeps series.
+void withSeries(QList<CourtReservation>& lines, int datum)
+{
+    if (lines.isEmpty() || !Store::hasField(QStringLiteral("Reservierung"), QStringLiteral("Seriennummer")))
+        return;
+    Query series(QStringLiteral("select distinct Reservierungsnummer, Seriennummer from Reservierung "
+                                "where Datum = :pdatum and Seriennummer is not null"));
+    series.setParam(QStringLiteral("pdatum"), datum);
+    QHash<int, int> byNumber;
+    for (series.open(); !series.eof(); series.next())
+        byNumber.insert(series.field(0).asInteger(), series.field(1).asInteger());
+    series.close();
+    for (CourtReservation& line : lines)
+        line.seriennummer = byNumber.value(line.reservierungsnummer);
+}
+
 } // namespace
 
 QList<CourtReservation> courtReservationsOfDay(int datum, int vonPlatz, int bisPlatz, ListOrder order)
@@ -155,7 +197,9 @@ QList<CourtReservation> courtReservationsOfDay(int datum, int vonPlatz, int bisP
     q.setParam(QStringLiteral("pvonplatz"), vonPlatz);
     q.setParam(QStringLiteral("pbisplatz"), bisPlatz);
     q.open();
-    return withLengths(q, true);
+    QList<CourtReservation> lines = withLengths(q, true);
+    withSeries(lines, datum);
+    return lines;
 }
 
 QList<CourtReservation> courtReservationsOfRange(int von, int bis, int vonPlatz, int bisPlatz)

@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+class RecordSet;
+
 inline constexpr int keinMitglied = -17; // member number of a booking not made for a member
 
 // One save of the reservation dialog: the rows it appends share one number.
@@ -29,6 +31,7 @@ struct CourtReservation {
     int dauer = 0;  // quarter-hours
     int stunde = 0; // first row
     int viertelstunde = 0;
+    int seriennummer = 0; // of a season booking; 0 for a single one
 
     double start() const { return slotStart(datum, stunde, viertelstunde); }
 };
@@ -53,6 +56,18 @@ int storeReservation(const NewReservation& reservation,
 // Writes the activity record of the line, then deletes every row of its number on all courts,
 // all or nothing. recorded is the moment of the cancellation.
 void cancelReservation(const CourtReservation& line, double recorded);
+// The same inside a transaction the caller holds.
+void logAndDelete(const CourtReservation& line, double recorded);
+
+// What the rows of a booking store: "noname" for a name of blanks; the discount rounded, halves
+// to even.
+QString storedReservierer(const NewReservation& reservation);
+int storedProzente(const NewReservation& reservation);
+// Appends the rows of one booking under its number to the open append query "select * from
+// Reservierung where 1=3", court by court, 1 to 12, telling afterCourt after each court; with a
+// series number above 0 each row carries it. Inside the caller's transaction.
+void appendReservation(RecordSet& rows, const NewReservation& reservation, int number, int seriennummer,
+                       const std::function<void(int court)>& afterCourt = {});
 
 // Deletes the rows with Datum before today - days; rows of the cut-off day stay.
 int purgeReservations(int today, int days);

@@ -3,6 +3,7 @@
 #include "data/calculations.h"
 #include "data/displayformat.h"
 #include "data/query.h"
+#include "reservations/series.h"
 
 #include <array>
 
@@ -60,15 +61,20 @@ std::optional<Booking> bookingAt(int datum, const Slot& slot)
     const int last = span.field(1).asInteger();
     booking.begin = slotStart(datum, first / 4 + 1, first % 4 + 1);
     booking.end = slotStart(datum, last / 4 + 1, last % 4 + 1) + 1.0 / slotsPerDay;
+    if (const auto series = Series::info(Series::seriesOf(booking.reservierungsnummer)))
+        booking.weeklyUntil = series->bisdatum;
     return booking;
 }
 
 QString bookingText(const Booking& booking)
 {
-    return QStringLiteral("%1, %2 - %3, %4")
-        .arg(booking.reservierer, DisplayFormat::amPmTime(booking.begin),
-             DisplayFormat::amPmTime(booking.end),
-             booking.bezahlt ? QStringLiteral("paid") : QStringLiteral("not paid"));
+    QString text = QStringLiteral("%1, %2 - %3, %4")
+                       .arg(booking.reservierer, DisplayFormat::amPmTime(booking.begin),
+                            DisplayFormat::amPmTime(booking.end),
+                            booking.bezahlt ? QStringLiteral("paid") : QStringLiteral("not paid"));
+    if (booking.weeklyUntil > 0)
+        text += QStringLiteral(", weekly until ") + Series::dateText(booking.weeklyUntil);
+    return text;
 }
 
 } // namespace Schedule

@@ -31,9 +31,11 @@ struct Booking {
     double begin = 0; // start of the first quarter
     double end = 0;   // end of the last quarter
     bool bezahlt = false;
+    int weeklyUntil = 0; // the last date of its series; 0 for a single booking
 };
 std::optional<Booking> bookingAt(int datum, const Slot& slot);
-// "Miller, 06:00 pm - 07:00 pm, not paid": said by the tool tip of a booked quarter.
+// "Miller, 06:00 pm - 07:00 pm, not paid": said by the tool tip of a booked quarter; a date of a
+// series adds ", weekly until 20 Apr 2027".
 QString bookingText(const Booking& booking);
 
 } // namespace Schedule

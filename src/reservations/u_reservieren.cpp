@@ -16,13 +16,17 @@
 #include "reservations/quartergrid.h"
 #include "reservations/reservationstore.h"
 #include "reservations/schedule.h"
+#include "reservations/series.h"
 #include "reservations/u_scheduler.h"
+#include "ui/fieldcontrols.h"
 #include "ui/forms.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -32,6 +36,9 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -86,6 +93,9 @@ Tfrm_reservieren::Tfrm_reservieren(QWidget* parent)
     setupPlayerPage();
     setupMemberPage();
     layout->addWidget(pc_player);
+    auto* seriesRow = new QWidget(body());
+    setupSeriesRow(seriesRow);
+    layout->addWidget(seriesRow);
 
     BitBtn2 = addBottomButton(QStringLiteral("BitBtn2"), QStringLiteral("&Add Reservation"));
     btn_close = addCloseButton();
@@ -108,7 +118,7 @@ Tfrm_reservieren::Tfrm_reservieren(QWidget* parent)
     // As wide as the hour labels, the hour cells and a scroll bar; as high as the day heading,
     // three hours of slots and the player inputs with the buttons below them.
     setFixedDialogSize(
-        QSize(grid_->width() + sb_reservieren->verticalScrollBar()->sizeHint().width() + 24, 660));
+        QSize(grid_->width() + sb_reservieren->verticalScrollBar()->sizeHint().width() + 24, 690));
 }
 
 void Tfrm_reservieren::setupTopBar(QWidget* top)
@@ -215,6 +225,33 @@ void Tfrm_reservieren::setupMemberPage()
     pc_player->addTab(ts_member, QStringLiteral("Member"));
 }
 
+void Tfrm_reservieren::setupSeriesRow(QWidget* row)
+{
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(4, 0, 4, 0);
+    cb_woechentlich = new QCheckBox(QStringLiteral("weekly until"), row);
+    cb_woechentlich->setObjectName(QStringLiteral("cb_woechentlich"));
+    connect(cb_woechentlich, &QCheckBox::clicked, this, &Tfrm_reservieren::cb_woechentlichClick);
+    ed_letztesdatum = new DayCountEdit(row);
+    ed_letztesdatum->setObjectName(QStringLiteral("ed_letztesdatum"));
+    ed_letztesdatum->setEnabled(false);
+    auto* lastLabel = new QLabel(QStringLiteral("last date :"), row);
+    lastLabel->setObjectName(QStringLiteral("lbl_letztesdatum"));
+    lastLabel->setBuddy(ed_letztesdatum);
+    line->addWidget(cb_woechentlich);
+    line->addSpacing(12);
+    line->addWidget(lastLabel);
+    line->addWidget(ed_letztesdatum);
+    line->addStretch(1);
+}
+
+void Tfrm_reservieren::cb_woechentlichClick()
+{
+    const bool weekly = cb_woechentlich->isChecked();
+    ed_letztesdatum->setEnabled(weekly);
+    ed_letztesdatum->setDayCount(weekly ? QVariant(Series::defaultLastDate(datum_)) : QVariant());
+}
+
 void Tfrm_reservieren::tickClock()
 {
     if (isVisible())
@@ -249,6 +286,8 @@ void Tfrm_reservieren::showEvent(QShowEvent* event)
     ed_name->setEditText(QString());
     ed_telefon->clear();
     pb_speichern->setValue(0);
+    cb_woechentlich->setChecked(false);
+    cb_woechentlichClick();
     ed_name->setFocus();
     const int column = std::clamp(ed_tag->text().toInt(), 1, Schedule::weekDays);
     if (Tfrm_scheduler* scheduler = forms().scheduler) {
@@ -263,6 +302,14 @@ void Tfrm_reservieren::showEvent(QShowEvent* event)
     }
     tickClock();
     loadDay();
+    // An installation made before season bookings books single ones only.
+    bool seriesKept = false;
+    runAction([&] { seriesKept = Series::kept(); });
+    cb_woechentlich->setEnabled(seriesKept);
+    cb_woechentlich->setToolTip(
+        seriesKept ? QString()
+                   : QStringLiteral("This installation has no weekly reservations yet: courtoria-install "
+                                    "--upgrade adds them."));
     const int hour = std::clamp(ed_stunde->text().toInt(), 1, 24);
     sb_reservieren->verticalScrollBar()->setValue(grid_->geometry().cellPitchY * (hour - 1) + 1);
     grid_->setCurrent({reservationColumn, hour, 1, 1});
@@ -425,6 +472,12 @@ void Tfrm_reservieren::BitBtn2Click()
         Messages::information(QStringLiteral("Empty reservation.No quaters are selected !"));
         return;
     }
+    if (cb_woechentlich->isChecked() ? saveSeries(reservation) : saveSingle(reservation))
+        close();
+}
+
+bool Tfrm_reservieren::saveSingle(const NewReservation& reservation)
+{
     // One transaction: a failure leaves no row of this booking and the dialog open with its marks.
     try {
         storeReservation(reservation, [this](int court) { pb_speichern->setValue(court); });
@@ -437,9 +490,61 @@ void Tfrm_reservieren::BitBtn2Click()
             Messages::information(QStringLiteral("Quater already reserved !"));
         else
             Messages::error(e.message());
-        return;
+        return false;
     }
-    close();
+    return true;
+}
+
+bool Tfrm_reservieren::saveSeries(const NewReservation& reservation)
+{
+    ed_letztesdatum->finishTyping();
+    const QVariant last = ed_letztesdatum->dayCount();
+    const QString refusal = last.isValid()
+                                ? Series::lastDateRefusal(datum_, int(last.toDouble()))
+                                : QStringLiteral("Please enter the last date of the weekly reservation.");
+    if (!refusal.isEmpty()) {
+        Messages::information(refusal);
+        ed_letztesdatum->setFocus();
+        return false;
+    }
+    const std::vector<int> dates = Series::weeklyDates(datum_, int(last.toDouble()));
+    std::vector<int> taken;
+    std::vector<int> skipped; // the dates the desk agreed to leave out
+    for (;;) {
+        if (!runAction([&] { taken = Series::takenDates(dates, reservation.selected); }))
+            return false;
+        if (taken.size() == dates.size()) {
+            Messages::information(Series::takenQuestion(taken, dates.size())
+                                      .replace(QStringLiteral("Book the other dates ?"),
+                                               QStringLiteral("No date is left to book.")));
+            return false;
+        }
+        // A date taken since the desk last agreed is asked for again; the same dates are not.
+        if (taken != skipped && !taken.empty() && !Messages::ask(Series::takenQuestion(taken, dates.size())))
+            return false;
+        skipped = taken;
+        std::vector<int> free;
+        std::set_difference(dates.begin(), dates.end(), taken.begin(), taken.end(), std::back_inserter(free));
+        pb_speichern->setRange(0, int(free.size()));
+        pb_speichern->setValue(0);
+        try {
+            Series::storeSeries(reservation, free, [this](int stored) { pb_speichern->setValue(stored); });
+            pb_speichern->setRange(0, courtCount);
+            return true;
+        } catch (const StoreError& e) {
+            pb_speichern->setRange(0, courtCount);
+            pb_speichern->setValue(0);
+            // Another desk booked one of the quarters on some date meanwhile: nothing of the
+            // series was written; the dates are looked at again. Any other failure ends the save.
+            std::vector<int> now;
+            runAction([&] { now = Series::takenDates(free, reservation.selected); });
+            if (now.empty()) {
+                Messages::error(e.message());
+                return false;
+            }
+            runAction([&] { refreshDay(); });
+        }
+    }
 }
 
 void Tfrm_reservieren::sc_readerCardActive(int)

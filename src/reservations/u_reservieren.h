@@ -1,10 +1,13 @@
 #pragma once
 
+#include "reservations/reservationstore.h"
 #include "reservations/slots.h"
 #include "ui/deskwindow.h"
 
 #include <vector>
 
+class DayCountEdit;
+class QCheckBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
@@ -56,6 +59,9 @@ public:
     QPushButton* BitBtn2 = nullptr;
     QPushButton* btn_close = nullptr;
     QProgressBar* pb_speichern = nullptr;
+    // A season booking: the marked quarters on the same weekday of every week up to the last date.
+    QCheckBox* cb_woechentlich = nullptr;
+    DayCountEdit* ed_letztesdatum = nullptr;
     // The chip-card terminal, active while the dialog is shown when member cards are in use.
     TSmartCard* sc_reader = nullptr;
 
@@ -75,6 +81,13 @@ private:
     void setupTopBar(QWidget* top);
     void setupPlayerPage();
     void setupMemberPage();
+    void setupSeriesRow(QWidget* row);
+    void cb_woechentlichClick();
+    // Stores a marked booking under a new number; false when the dialog stays open.
+    bool saveSingle(const NewReservation& reservation);
+    // Stores the booking on every week's date up to the last date, after the desk agreed to skip
+    // the dates already taken; false when the dialog stays open.
+    bool saveSeries(const NewReservation& reservation);
     void loadNames();
     void loadMembers();
     void tickClock();

@@ -6,6 +6,7 @@
 #include "data/displayformat.h"
 #include "platform/messages.h"
 #include "platform/usersettings.h"
+#include "reservations/series.h"
 #include "reservations/u_scheduler.h"
 #include "ui/forms.h"
 
@@ -281,8 +282,12 @@ void Tfrm_reservierungsliste::loadList()
     const int day = DayCount::fromDate(ed_datum->date());
     const ListOrder order = sortIndex() == 1 ? ListOrder::byCourt : ListOrder::byReservator;
     QList<CourtReservation> lines;
-    runAction([&] { lines = courtReservationsOfDay(day, range.von, range.bis, order); });
-    model_->setLines(lines);
+    QHash<int, Series::Info> series;
+    runAction([&] {
+        lines = courtReservationsOfDay(day, range.von, range.bis, order);
+        series = Series::infos(lines);
+    });
+    model_->setLines(lines, series);
     if (!lines.isEmpty())
         DBGrid1->setCurrentIndex(model_->index(0, 0));
 }
@@ -309,12 +314,29 @@ void Tfrm_reservierungsliste::BitBtn1Click()
         return;
     const int row = std::max(DBGrid1->currentIndex().row(), 0);
     const CourtReservation line = model_->line(row);
-    // Only Yes cancels: a question closed without an answer must not delete a booking.
+    if (line.seriennummer > 0) {
+        enum { ThisDate, WholeSeries, Abort };
+        const int chosen = Messages::choose(
+            QStringLiteral("This reservation belongs to a series. Cancel only this date ?"),
+            {QStringLiteral("This date"), QStringLiteral("Whole series"), QStringLiteral("Abort")});
+        if (chosen == Abort)
+            return;
+        if (chosen == WholeSeries) {
+            // Past dates stay, for billing and statistics.
+            runAction([&] {
+                Series::cancelFrom(line.seriennummer, line.platz, DayCount::today(), DayCount::now());
+            });
+            loadList();
+            return;
+        }
+    }
+    // Only Yes cancels: a question closed without an answer must not delete a booking. A date of a
+    // series was asked for already, unless it is paid.
     const QString question =
         line.bezahlt
             ? QStringLiteral("The reservation which you want to delete is already payed !\n\nCancel ?")
             : QStringLiteral("Delete actual selected reservation ?");
-    if (!Messages::ask(question))
+    if ((line.bezahlt || line.seriennummer == 0) && !Messages::ask(question))
         return;
     runAction([&] { cancelReservation(line, DayCount::now()); });
     loadList();

@@ -86,12 +86,14 @@ const std::vector<Table>& tables()
           text("Reservierer", 30),
           {"Mitgliedsnummer", Integer},
           {"Prozente", SmallInteger},
-          {"Bezahlt", Logical}},
+          {"Bezahlt", Logical},
+          {"Seriennummer", Integer}},
          {// Covers the occupancy walk: its rows come from the index in the walk's own order.
           {"Reservierung_Belegung",
            {"Datum", "Platz", "Stunde", "Viertelstunde", "Reservierungsnummer", "Bezahlt"}},
           {"Reservierung_Nummer", {"Reservierungsnummer", "Datum", "Stunde", "Viertelstunde"}},
           {"Reservierung_Platz", {"Platz", "Datum"}},
+          {"Reservierung_Serie", {"Seriennummer", "Datum"}},
           // A quarter of a court is booked once: of two desks saving it at the same moment, the
           // second is refused by the engine, whatever either desk has read before.
           {"Reservierung_Viertelstunde", {"Datum", "Platz", "Stunde", "Viertelstunde"}, true}}},
@@ -191,6 +193,18 @@ const std::vector<Table>& tables()
          {{"Zeitpunkt", DayCount}, {"Art", SmallInteger}, {"Nummer", SmallInteger}, {"Ein", Logical}}},
         // The module bytes as the line's desk last sent them, for the lamps of the other desks.
         {"Lichtzustand", {Field{"Modul", SmallInteger}.notNull().primaryKey(), {"Wert", SmallInteger}}},
+        // A season booking: the same quarters every week from Vondatum to Bisdatum (the last date
+        // booked), each date an ordinary reservation carrying the Seriennummer. Wochentag 1 is
+        // Sunday; Angelegt the moment the series was booked.
+        {"Serie",
+         {Field{"Seriennummer", IntegerKey}.notNull().primaryKey(),
+          text("Reservierer", 30),
+          {"Mitgliedsnummer", Integer},
+          {"Prozente", SmallInteger},
+          {"Vondatum", DayCount},
+          {"Bisdatum", DayCount},
+          {"Wochentag", SmallInteger},
+          {"Angelegt", DayCount}}},
     };
     return all;
 }

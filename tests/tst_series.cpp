@@ -4,17 +4,23 @@
 #include "data/store.h"
 #include "racingdesk.h"
 #include "refusingtrigger.h"
+#include "report/printing.h"
+#include "reportpages.h"
 #include "reservationdialog.h"
 #include "reservations/lookupbox.h"
 #include "reservations/reservationlist.h"
 #include "reservations/schedule.h"
+#include "reservations/seasonplan.h"
 #include "reservations/series.h"
 #include "reservations/u_reservierungsliste.h"
+#include "reservations/u_saisonplan.h"
 #include "testinstallation.h"
 #include "ui/fieldcontrols.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
@@ -78,6 +84,7 @@ private slots:
     void listShowsTheSeriesAndCancels_data();
     void listShowsTheSeriesAndCancels();
     void billedDateByDate();
+    void seasonPlanListsTheRunningSeries();
     void installationWithoutSeriesBooksSingles();
     void desksBookingOverlappingSeriesAtOnce();
 
@@ -403,6 +410,61 @@ void TestSeries::billedDateByDate()
         8);
     QCOMPARE(TestInstallation::scalar(QStringLiteral("select count(*) from Tischabrechnung")).toInt(), 1);
     QCOMPARE(CourtBilling::unpaidLines(firstTuesday + 7, 2).size(), 1);
+}
+
+void TestSeries::seasonPlanListsTheRunningSeries()
+{
+    const int saturday = firstTuesday - 10; // 2 Jan 2027
+    NewReservation saturdays;
+    saturdays.datum = saturday;
+    saturdays.reservierer = QStringLiteral("Young, Anna");
+    saturdays.selected = {{11, 1, 1}, {11, 2, 1}, {11, 3, 1}, {11, 4, 1}, {12, 1, 1}, {12, 2, 1}};
+    Series::storeSeries(saturdays, Series::weeklyDates(saturday, saturday + 4 * 7));
+    // Court 3 as well, on the same Tuesdays: one line per court.
+    NewReservation tuesdays = miller(firstTuesday);
+    tuesdays.selected.push_back({20, 1, 3});
+    Series::storeSeries(tuesdays, Series::weeklyDates(firstTuesday, firstTuesday + 6 * 7));
+    // Over before the day, and one whose dates from the day on were cancelled: neither runs.
+    Series::storeSeries(miller(firstTuesday - 35), Series::weeklyDates(firstTuesday - 35, firstTuesday - 7));
+    const Series::Stored cancelled = Series::storeSeries(
+        miller(firstTuesday - 7 + 1), Series::weeklyDates(firstTuesday - 6, firstTuesday + 15));
+    Series::cancelFrom(cancelled.seriennummer, 2, firstTuesday + 1, DayCount::now());
+
+    const int day = firstTuesday + 7; // 19 Jan 2027
+    const std::vector<SeasonPlan::Line> lines = SeasonPlan::running(day);
+    QStringList seen;
+    for (const SeasonPlan::Line& l : lines)
+        seen << QStringLiteral("%1 %2 %3 %4 %5-%6 %7")
+                    .arg(l.platz)
+                    .arg(Series::weekdayName(l.wochentag), SeasonPlan::timeText(l), l.reservierer,
+                         Series::dateText(l.vondatum), Series::dateText(l.bisdatum))
+                    .arg(l.left);
+    QCOMPARE(seen, (QStringList{"1 Saturday 10:00 am - 11:30 am Young, Anna 2 Jan 2027-30 Jan 2027 2",
+                                "2 Tuesday 07:00 pm - 08:00 pm Miller 12 Jan 2027-23 Feb 2027 6",
+                                "3 Tuesday 07:00 pm - 07:15 pm Miller 12 Jan 2027-23 Feb 2027 6"}));
+
+    // Printed from the window, into a real PDF.
+    QTemporaryDir dir;
+    const QString pdf = pdfFile(dir, QStringLiteral("seasonplan.pdf"));
+    Printing::setPrinterFile(pdf);
+    Tfrm_saisonplan window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.dp_datum->date(), DayCount::toDate(firstTuesday));
+    window.dp_datum->setDate(DayCount::toDate(day));
+    window.btn_print->click();
+    Printing::setPrinterFile({});
+    QFile printed(pdf);
+    QVERIFY(printed.open(QIODevice::ReadOnly));
+    QVERIFY(printed.read(5) == "%PDF-");
+    const Report::Document doc = SeasonPlan::document(day);
+    QCOMPARE(doc.pages.size(), 1);
+    const Report::Page& page = doc.pages.first();
+    QCOMPARE(texts(page, QStringLiteral("lbl_title")), QStringList{"Season bookings"});
+    QCOMPARE(texts(page, QStringLiteral("de_player")), (QStringList{"Young, Anna", "Miller", "Miller"}));
+    QCOMPARE(texts(page, QStringLiteral("de_left")), (QStringList{"2", "6", "6"}));
+    QCOMPARE(texts(page, QStringLiteral("su_count")), QStringList{"3 season bookings"});
+    window.close();
 }
 
 void TestSeries::installationWithoutSeriesBooksSingles()

@@ -25,6 +25,7 @@
 #include "lights/u_schalttafel.h"
 #include "reservations/u_druck.h"
 #include "reservations/u_namensliste.h"
+#include "reservations/u_saisonplan.h"
 #include "reservations/u_scheduler.h"
 #include "reservations/u_statistik.h"
 #include "stock/u_inventar.h"
@@ -179,7 +180,8 @@ void Tfrm_main::buildMenu()
          "&Statistic",
          {{"mnu_tischstatistik", "&Courtstatistic", &Tfrm_main::mnu_tischstatistikClick, Tool::Statistic},
           {"mnu_druck", "&Reservation report", &Tfrm_main::mnu_druckClick, std::nullopt},
-          {"mnu_lichtstunden", "&Light hours", &Tfrm_main::mnu_lichtstundenClick, std::nullopt}}},
+          {"mnu_lichtstunden", "&Light hours", &Tfrm_main::mnu_lichtstundenClick, std::nullopt},
+          {"mnu_saisonplan", "&Season bookings", &Tfrm_main::mnu_saisonplanClick, std::nullopt}}},
         {"mnu_hilfe",
          "&Help",
          {{"mnu_windowshelp", "show He&lp ", &Tfrm_main::mnu_windowshelpClick, Tool::Help},
@@ -443,6 +445,12 @@ void Tfrm_main::mnu_lichtstundenClick()
 {
     auto* window = findChild<Tfrm_lichtstunden*>(QString(), Qt::FindDirectChildrenOnly);
     openModal(window ? window : new Tfrm_lichtstunden(this));
+}
+
+void Tfrm_main::mnu_saisonplanClick()
+{
+    auto* window = findChild<Tfrm_saisonplan*>(QString(), Qt::FindDirectChildrenOnly);
+    openModal(window ? window : new Tfrm_saisonplan(this));
 }
 
 void Tfrm_main::mnu_windowshelpClick()

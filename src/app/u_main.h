@@ -49,6 +49,7 @@ public slots:
     void mnu_tischstatistikClick();
     void mnu_druckClick();
     void mnu_lichtstundenClick();
+    void mnu_saisonplanClick();
     void mnu_windowshelpClick();
     void mnu_browserhelpClick();
     void Aboutus1Click();

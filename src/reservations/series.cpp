@@ -111,6 +111,11 @@ std::vector<int> takenDates(const std::vector<int>& dates, const std::vector<Slo
     return result;
 }
 
+QString weekdayName(int wochentag)
+{
+    return QLatin1String(weekdayNames[std::size_t(std::clamp(wochentag, 1, 7))]);
+}
+
 QString dateText(int datum)
 {
     return QLocale::c().toString(DayCount::toDate(datum), QStringLiteral("d MMM yyyy"));
@@ -223,9 +228,8 @@ int seriesOf(int reservierungsnummer)
 
 QString describe(const Info& series, const CourtReservation& line)
 {
-    const int weekday = std::clamp(series.wochentag, 1, 7);
     return QStringLiteral("%1 %2 - %3, %4 to %5")
-        .arg(QLatin1String(weekdayNames[std::size_t(weekday)]), DisplayFormat::amPmTime(line.start()),
+        .arg(weekdayName(series.wochentag), DisplayFormat::amPmTime(line.start()),
              DisplayFormat::amPmTime(line.start() + line.dauer / double(slotsPerDay)),
              dateText(series.vondatum), dateText(series.bisdatum));
 }

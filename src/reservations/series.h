@@ -36,6 +36,8 @@ int defaultLastDate(int first);
 std::vector<int> takenDates(const std::vector<int>& dates, const std::vector<Slot>& quarters);
 // "2 of 7 dates are taken: 12 Jan 2027, 19 Jan 2027. Book the other dates ?"
 QString takenQuestion(const std::vector<int>& taken, std::size_t all);
+// "Tuesday" for 3; 1 is Sunday.
+QString weekdayName(int wochentag);
 // A date as the desk reads it in these texts: "12 Jan 2027".
 QString dateText(int datum);
 

@@ -7,6 +7,7 @@
 #include "reservations/u_scheduler.h"
 #include "simulatedterminal.h"
 #include "testinstallation.h"
+#include "ui/fieldcontrols.h"
 #include "ui/forms.h"
 #include "users/u_anmeldung.h"
 
@@ -26,6 +27,7 @@ class TestCardPaths : public QObject {
 private slots:
     void init();
     void cleanup();
+    void memberCardBooksAndCloses_data();
     void memberCardBooksAndCloses();
     void memberCardRefused_data();
     void memberCardRefused();
@@ -80,26 +82,44 @@ void TestCardPaths::showDialog()
     QVERIFY(!dialog->lbl_status->isHidden());
 }
 
+void TestCardPaths::memberCardBooksAndCloses_data()
+{
+    QTest::addColumn<int>("weeks");
+    QTest::newRow("single booking") << 0;
+    QTest::newRow("weekly until two weeks on") << 2;
+}
+
 void TestCardPaths::memberCardBooksAndCloses()
 {
+    QFETCH(int, weeks);
     TestInstallation::exec(
         QStringLiteral("update Mitglieder set Nachname = 'Abel', Vorname = 'Jo', Rabatt = 12.5 "
                        "where Mitgliedsnummer = 3"));
     showDialog();
     dialog->sh_standardMouseUp(9, 1, 1, Qt::LeftButton);
     dialog->sh_standardMouseUp(9, 1, 2, Qt::LeftButton);
+    if (weeks > 0) {
+        dialog->cb_woechentlich->click();
+        dialog->ed_letztesdatum->setDayCount(dialog->datum() + weeks * 7);
+    }
     QVERIFY(SimulatedTerminal::insertMember(3, QStringLiteral("Abel"), QStringLiteral("Jo")));
     QTRY_VERIFY(!dialog->isVisible());
     QVERIFY(!dialog->sc_reader->active());
     // The dialog closed inside the card handler; the card is unlocked all the same.
     QVERIFY(!SimulatedTerminal::cardLocked());
     const QVariant date = dialog->datum();
-    QCOMPARE(TestInstallation::scalar(QStringLiteral("select count(*) from Reservierung where Datum = ? and "
+    QCOMPARE(TestInstallation::scalar(QStringLiteral("select count(*) from Reservierung where Datum >= ? and "
                                                      "Reservierer = 'Abel  Jo' and Mitgliedsnummer = 3 and "
                                                      "Prozente = 12 and Stunde = 9 and Platz = 1"),
                                       {date})
                  .toInt(),
-             2);
+             2 * (weeks + 1));
+    // Every week's date is the member's, under one series that names him.
+    if (weeks > 0)
+        QCOMPARE(
+            TestInstallation::column(QStringLiteral("select Reservierer || ' ' || Mitgliedsnummer || ' ' || "
+                                                    "Prozente from Serie")),
+            QStringList{"Abel  Jo 3 12"});
 }
 
 void TestCardPaths::memberCardRefused_data()

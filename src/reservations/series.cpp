@@ -4,7 +4,6 @@
 #include "data/daycount.h"
 #include "data/displayformat.h"
 #include "data/query.h"
-#include "data/recordset.h"
 #include "data/store.h"
 
 #include <QLocale>
@@ -12,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace Series {
 
@@ -147,38 +147,83 @@ Stored storeSeries(const NewReservation& booking, const std::vector<int>& dates,
     Stored stored;
     if (dates.empty())
         return stored;
+    for (const Slot& quarter : booking.selected)
+        if (quarter.platz < 1 || quarter.platz > courtCount)
+            throw StoreError(QStringLiteral("Court %1 cannot be booked.").arg(quarter.platz));
+    std::vector<Slot> quarters = booking.selected;
+    std::stable_sort(quarters.begin(), quarters.end(),
+                     [](const Slot& a, const Slot& b) { return a.platz < b.platz; });
+    const QString name = storedReservierer(booking);
+    const int prozente = storedProzente(booking);
+
     Store::Transaction transaction;
     // The series and its reservations draw their numbers under one lock: another desk booking
     // meanwhile waits until this series is stored.
     Store::lockNumbers(QStringLiteral("reservation"));
     stored.seriennummer = fNeueSeriennummer();
-    RecordSet series;
-    series.openQuery(QStringLiteral("select * from Serie where 1=3"));
-    series.append();
-    series.setField(QStringLiteral("Seriennummer"), stored.seriennummer);
-    series.setField(QStringLiteral("Reservierer"), storedReservierer(booking));
-    series.setField(QStringLiteral("Mitgliedsnummer"), booking.mitgliedsnummer);
-    series.setField(QStringLiteral("Prozente"), storedProzente(booking));
-    series.setField(QStringLiteral("Vondatum"), dates.front());
-    series.setField(QStringLiteral("Bisdatum"), dates.back());
-    series.setField(QStringLiteral("Wochentag"), dayOfWeek(dates.front()));
-    series.setField(QStringLiteral("Angelegt"), DayCount::now());
-    series.post();
-    series.close();
+    Query series(QStringLiteral("insert into Serie (Seriennummer, Reservierer, Mitgliedsnummer, Prozente, "
+                                "Vondatum, Bisdatum, Wochentag, Angelegt) values (:pserie, :preservierer, "
+                                ":pmitglied, :pprozente, :pvon, :pbis, :pwochentag, :pangelegt)"));
+    series.setParam(QStringLiteral("pserie"), stored.seriennummer);
+    series.setParam(QStringLiteral("preservierer"), name);
+    series.setParam(QStringLiteral("pmitglied"), booking.mitgliedsnummer);
+    series.setParam(QStringLiteral("pprozente"), prozente);
+    series.setParam(QStringLiteral("pvon"), dates.front());
+    series.setParam(QStringLiteral("pbis"), dates.back());
+    series.setParam(QStringLiteral("pwochentag"), dayOfWeek(dates.front()));
+    series.setParam(QStringLiteral("pangelegt"), DayCount::now());
+    series.exec();
 
-    RecordSet rows;
-    rows.openQuery(QStringLiteral("select * from Reservierung where 1=3"));
+    // A season is a few hundred rows: they go ten to a statement, so that a server is asked a few
+    // dozen times instead of once per row, while a statement stays small enough to bind quickly.
+    struct Row {
+        int number;
+        int datum;
+        Slot quarter;
+    };
+    std::vector<Row> rows;
     // Under the lock no other desk draws a number: the dates take the next ones in turn.
     int number = fNeueReservierungsnummer();
-    NewReservation date = booking;
     for (const int datum : dates) {
-        date.datum = datum;
-        appendReservation(rows, date, number, stored.seriennummer);
+        for (const Slot& quarter : quarters)
+            rows.push_back({number, datum, quarter});
         stored.reservierungsnummern.push_back(number++);
-        if (afterDate)
-            afterDate(int(stored.reservierungsnummern.size()));
     }
-    rows.close();
+    constexpr std::size_t rowsPerStatement = 10;
+    std::unique_ptr<Query> insert;
+    std::size_t preparedFor = 0;
+    for (std::size_t from = 0; from < rows.size(); from += rowsPerStatement) {
+        const std::size_t count = std::min(rowsPerStatement, rows.size() - from);
+        if (count != preparedFor) {
+            QStringList values;
+            for (std::size_t i = 0; i < count; ++i)
+                values << QStringLiteral("(:pnummer%1, :pdatum%1, :pstunde%1, :pviertel%1, :pplatz%1, "
+                                         ":preservierer, :pmitglied, :pprozente, :pbezahlt, :pserie)")
+                              .arg(i);
+            insert = std::make_unique<Query>(
+                QStringLiteral(
+                    "insert into Reservierung (Reservierungsnummer, Datum, Stunde, Viertelstunde, "
+                    "Platz, Reservierer, Mitgliedsnummer, Prozente, Bezahlt, Seriennummer) values ") +
+                values.join(QStringLiteral(", ")));
+            insert->setParam(QStringLiteral("preservierer"), name);
+            insert->setParam(QStringLiteral("pmitglied"), booking.mitgliedsnummer);
+            insert->setParam(QStringLiteral("pprozente"), prozente);
+            insert->setParam(QStringLiteral("pbezahlt"), false);
+            insert->setParam(QStringLiteral("pserie"), stored.seriennummer);
+            preparedFor = count;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const Row& r = rows[from + i];
+            insert->setParam(QStringLiteral("pnummer%1").arg(i), r.number);
+            insert->setParam(QStringLiteral("pdatum%1").arg(i), r.datum);
+            insert->setParam(QStringLiteral("pstunde%1").arg(i), r.quarter.stunde);
+            insert->setParam(QStringLiteral("pviertel%1").arg(i), r.quarter.viertelstunde);
+            insert->setParam(QStringLiteral("pplatz%1").arg(i), r.quarter.platz);
+        }
+        insert->exec();
+        if (afterDate)
+            afterDate(int((from + count) / quarters.size()));
+    }
     transaction.commit();
     return stored;
 }

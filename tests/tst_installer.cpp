@@ -276,6 +276,8 @@ private slots:
     void testInstallationOnEither();
     void refusesIncompleteCommand_data();
     void refusesIncompleteCommand();
+    void upgradeAddsWhatIsMissing_data();
+    void upgradeAddsWhatIsMissing();
 
 private:
     void engines();
@@ -1027,6 +1029,8 @@ void TestInstaller::refusesIncompleteCommand_data()
     QTest::newRow("no directory") << QStringList{"--demo"} << "--dir";
     QTest::newRow("an empty connection string")
         << QStringList{"--dir", dir.filePath("empty_server_hall"), "--server", " "} << "--server";
+    QTest::newRow("an upgrade of a named directory")
+        << QStringList{"--upgrade", "--dir", dir.filePath("empty_server_hall")} << "--upgrade";
 }
 
 void TestInstaller::refusesIncompleteCommand()
@@ -1039,6 +1043,71 @@ void TestInstaller::refusesIncompleteCommand()
     QVERIFY2(run.stderrText.contains(said), qPrintable(run.stderrText));
     QVERIFY(!QFile::exists(registry));
     QVERIFY(!QFileInfo::exists(dir.filePath("empty_server_hall")));
+}
+
+void TestInstaller::upgradeAddsWhatIsMissing_data()
+{
+    engines();
+}
+
+void TestInstaller::upgradeAddsWhatIsMissing()
+{
+    QFETCH(Engine, engine);
+    REQUIRE_ENGINE(engine);
+    TestInstallation installation(engine, true, 46000, 46000.75);
+    QVERIFY2(installation.isValid(), qPrintable(installation.failure()));
+    const auto definition = [](const QString& sql) {
+        QSqlQuery query(Store::database());
+        QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
+    };
+    // An installation as it was before season bookings and the light log.
+    definition("drop table Serie");
+    definition("drop table Lichtprotokoll");
+    definition("drop index Reservierung_Serie");
+    definition("alter table Reservierung drop column Seriennummer");
+    definition("alter table Tische drop column Lichtautomatik");
+    const int bookings = TestInstallation::scalar("select count(*) from Reservierung").toInt();
+    const QStringList courts =
+        TestInstallation::column("select Tischnummer || ' ' || Anschluss || ' ' || Vorlauf from "
+                                 "Tische order by Tischnummer");
+    QVERIFY(bookings > 0);
+    Store::close();
+
+    const QString registry = qEnvironmentVariable("COURTORIA_REGISTRY");
+    QProcess upgrade;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("COURTORIA_REGISTRY", registry);
+    upgrade.setProcessEnvironment(env);
+    upgrade.start(QStringLiteral(COURTORIA_INSTALL), {"--upgrade"});
+    QVERIFY(upgrade.waitForFinished(60000));
+    QCOMPARE(upgrade.exitCode(), 0);
+    QCOMPARE(QString::fromLocal8Bit(upgrade.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+             (QStringList{"added field Tische.Lichtautomatik", "added field Reservierung.Seriennummer",
+                          "added index Reservierung_Serie", "added table Lichtprotokoll",
+                          "added index Lichtprotokoll_Zeitpunkt", "added table Serie"}));
+    QVERIFY(Store::hasTable("Serie"));
+    QVERIFY(Store::hasField("Reservierung", "Seriennummer"));
+    QVERIFY(Store::hasField("Tische", "Lichtautomatik"));
+    // Nothing of what stood is touched; the added fields are empty.
+    QCOMPARE(TestInstallation::scalar("select count(*) from Reservierung").toInt(), bookings);
+    QCOMPARE(TestInstallation::scalar("select count(*) from Reservierung where Seriennummer is null").toInt(),
+             bookings);
+    QCOMPARE(TestInstallation::column(
+                 "select Tischnummer || ' ' || Anschluss || ' ' || Vorlauf from Tische order by "
+                 "Tischnummer"),
+             courts);
+    // The added fields keep the rules of the installer's: a text in a number field is refused.
+    QSqlQuery refused(Store::database());
+    QVERIFY(refused.prepare("update Reservierung set Seriennummer = ?"));
+    refused.addBindValue(QStringLiteral("seven"));
+    QVERIFY(!refused.exec());
+    Store::close();
+
+    upgrade.start(QStringLiteral(COURTORIA_INSTALL), {"--upgrade"});
+    QVERIFY(upgrade.waitForFinished(60000));
+    QCOMPARE(upgrade.exitCode(), 0);
+    QCOMPARE(QString::fromLocal8Bit(upgrade.readAllStandardOutput()),
+             QStringLiteral("The installation has everything already.\n"));
 }
 
 QTEST_GUILESS_MAIN(TestInstaller)

@@ -172,4 +172,25 @@ QString install(const Options& options)
     return options.server.isEmpty() ? installFile(options, root) : installOnServer(options, root);
 }
 
+QString upgrade(QStringList& added)
+{
+    try {
+        QSqlDatabase db = Store::database();
+        if (!db.transaction())
+            return db.lastError().text();
+        try {
+            added = Schema::upgrade(db, Store::engine());
+        } catch (const StoreError&) {
+            db.rollback();
+            throw;
+        }
+        if (!db.commit())
+            return db.lastError().text();
+    } catch (const StoreError& e) {
+        added.clear();
+        return e.message();
+    }
+    return {};
+}
+
 } // namespace Installer

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace Installer {
 
@@ -20,5 +21,11 @@ struct Options {
 // yet, and the registry's Datenbank names the server. An existing database is never touched.
 // Returns an empty text on success, else what went wrong.
 QString install(const Options& options);
+
+// Brings the installation the registry names (Installdirectory, Datenbank) up to this program:
+// adds the tables, fields and indexes it lacks, all in one transaction, and never drops or
+// rewrites a row. What was added goes into `added`. Returns an empty text on success, else what
+// went wrong; nothing is changed then.
+QString upgrade(QStringList& added);
 
 } // namespace Installer

@@ -4,6 +4,7 @@
 #include "data/store.h"
 
 #include <QSqlError>
+#include <QSqlRecord>
 
 namespace Schema {
 
@@ -279,25 +280,94 @@ QString joinedNames(const std::vector<const char*>& names)
 
 } // namespace
 
+namespace {
+
+QString createTable(const SqlDialect& d, const Table& table)
+{
+    QStringList columns;
+    for (const Field& f : table.fields)
+        columns << column(d, f);
+    if (*d.rowIdentityColumn)
+        columns << QString::fromLatin1(d.rowIdentityColumn);
+    return QStringLiteral("create table %1 (\n    %2)")
+        .arg(identifier(QString::fromUtf8(table.name)), columns.join(QStringLiteral(",\n    ")));
+}
+
+QString createIndex(const Table& table, const Index& index, bool ifMissing)
+{
+    return QStringLiteral("create %1index %2%3 on %4 (%5)")
+        .arg(index.unique ? QStringLiteral("unique ") : QString(),
+             ifMissing ? QStringLiteral("if not exists ") : QString(), QString::fromUtf8(index.name),
+             identifier(QString::fromUtf8(table.name)), joinedNames(index.fields));
+}
+
+// Definitions are not prepared: the server prepares none.
+void run(QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery query(db);
+    if (!query.exec(sql))
+        throw StoreError(query.lastError().text() + QStringLiteral(": ") + sql);
+}
+
+QStringList indexNames(QSqlDatabase& db, Engine engine)
+{
+    QSqlQuery query(db);
+    if (!query.exec(engine == Engine::SQLite
+                        ? QStringLiteral("select name from sqlite_master where type = 'index'")
+                        : QStringLiteral("select indexname from pg_indexes")))
+        throw StoreError(query.lastError().text());
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString().toLower();
+    return names;
+}
+
+} // namespace
+
 QStringList statements(Engine engine)
 {
     const SqlDialect& d = dialect(engine);
     QStringList result;
     for (const Table& table : tables()) {
-        const QString name = identifier(QString::fromUtf8(table.name));
-        QStringList columns;
-        for (const Field& f : table.fields)
-            columns << column(d, f);
-        if (*d.rowIdentityColumn)
-            columns << QString::fromLatin1(d.rowIdentityColumn);
-        result << QStringLiteral("create table %1 (\n    %2)")
-                      .arg(name, columns.join(QStringLiteral(",\n    ")));
+        result << createTable(d, table);
         for (const Index& index : table.indexes)
-            result << QStringLiteral("create %1index %2 on %3 (%4)")
-                          .arg(index.unique ? QStringLiteral("unique ") : QString(),
-                               QString::fromUtf8(index.name), name, joinedNames(index.fields));
+            result << createIndex(table, index, false);
     }
     return result;
+}
+
+QStringList upgrade(QSqlDatabase& db, Engine engine)
+{
+    const SqlDialect& d = dialect(engine);
+    const QStringList present = db.tables();
+    const QStringList indexes = indexNames(db, engine);
+    QStringList added;
+    for (const Table& table : tables()) {
+        const QString name = QString::fromUtf8(table.name);
+        const QString catalogued = engine == Engine::SQLite ? name : Store::catalogName(name);
+        if (!present.contains(catalogued, Qt::CaseInsensitive)) {
+            run(db, createTable(d, table));
+            added << QStringLiteral("table ") + name;
+        } else {
+            const QSqlRecord record = db.record(catalogued);
+            for (const Field& f : table.fields) {
+                bool has = false;
+                for (int i = 0; i < record.count() && !has; ++i)
+                    has = record.fieldName(i).compare(f.name, Qt::CaseInsensitive) == 0;
+                if (has)
+                    continue;
+                run(db, QStringLiteral("alter table %1 add column %2").arg(identifier(name), column(d, f)));
+                added << QStringLiteral("field %1.%2").arg(name, f.name);
+            }
+        }
+        for (const Index& index : table.indexes) {
+            if (indexes.contains(QString::fromUtf8(index.name).toLower()))
+                continue;
+            run(db, createIndex(table, index, true));
+            added << QStringLiteral("index ") + QString::fromUtf8(index.name);
+        }
+    }
+    return added;
 }
 
 void create(QSqlDatabase& db, Engine engine)

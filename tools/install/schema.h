@@ -53,6 +53,10 @@ QString identifier(const QString& name);
 QStringList statements(Engine engine);
 // Creates every table and index; throws StoreError.
 void create(QSqlDatabase& db, Engine engine);
+// Adds to an installation made before what it lacks: whole tables with their indexes, fields of
+// the tables it has, and indexes. Never drops nor rewrites a row. Returns what was added ("table
+// Serie", "field Reservierung.Seriennummer", "index Reservierung_Serie"); throws StoreError.
+QStringList upgrade(QSqlDatabase& db, Engine engine);
 
 // A statement prepared once and run with positional values; throws StoreError.
 class Statement {

@@ -357,7 +357,7 @@ void TestInstaller::tablesAndFields()
          {"Tischnummer SMALLINT not null key", "Aktiv BOOLEAN", "Startzeit REAL", "Stopzeit REAL",
           "Summe Laufzeit INTEGER", "XPosition INTEGER", "YPosition INTEGER", "TypNr INTEGER",
           "Abrechnungsart INTEGER", "Anschluss SMALLINT", "Lichtautomatik BOOLEAN", "Vorlauf SMALLINT",
-          "Nachlauf SMALLINT"}},
+          "Nachlauf SMALLINT", "Webbuchbar BOOLEAN"}},
         {"Tischfarben",
          {"TypNr SMALLINT not null key", "Tischtyp VARCHAR(15) not null", "Stundenpreis DOUBLE",
           "Tischfarbe INTEGER", "Tischbild INTEGER"}},
@@ -409,6 +409,15 @@ void TestInstaller::tablesAndFields()
         {"Serie",
          {"Seriennummer INT not null key", "Reservierer VARCHAR(30)", "Mitgliedsnummer INTEGER",
           "Prozente SMALLINT", "Vondatum REAL", "Bisdatum REAL", "Wochentag SMALLINT", "Angelegt REAL"}},
+        {"WebZugang",
+         {"Mitgliedsnummer INT not null key", "Codehash VARCHAR(128)", "Codeablauf REAL",
+          "Passworthash VARCHAR(128)"}},
+        {"WebSitzung",
+         {"Token VARCHAR(64) not null key", "Mitgliedsnummer INTEGER", "Stufe SMALLINT",
+          "Formtoken VARCHAR(64)", "Zugriff REAL"}},
+        {"WebRegeln",
+         {"Tage SMALLINT", "Viertelstunden SMALLINT", "Stornostunden SMALLINT", "Erste SMALLINT",
+          "Letzte SMALLINT"}},
     };
     const QMap<QString, QStringList> expectedIndexes{
         {"Reservierung",
@@ -506,7 +515,7 @@ void TestInstaller::sameChecksOnBothEngines()
         named += wanted.size();
         QCOMPARE(checks(Engine::PostgreSQL, onServer, table), wanted);
     }
-    QCOMPARE(named, 34);
+    QCOMPARE(named, 39);
 }
 
 void TestInstaller::installedRows_data()

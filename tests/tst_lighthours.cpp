@@ -403,7 +403,7 @@ void TestLightHours::mainMenuOpensTheWindow()
         if (a->objectName() == QLatin1String("mnu_lichtstunden"))
             entry = a;
     }
-    QCOMPARE(entries, QStringList({"mnu_tischstatistik", "mnu_druck", "mnu_lichtstunden"}));
+    QCOMPARE(entries, QStringList({"mnu_tischstatistik", "mnu_druck", "mnu_lichtstunden", "mnu_saisonplan"}));
     QCOMPARE(entry->text(), QStringLiteral("&Light hours"));
 
     // Opened modally, as a window of the main window; a second opening finds the same window.

@@ -119,7 +119,8 @@ QStringList tableNames()
 QStringList addedTableNames()
 {
     return {QStringLiteral("Lichtprotokoll"), QStringLiteral("Lichtauftrag"), QStringLiteral("Lichtzustand"),
-            QStringLiteral("Serie")};
+            QStringLiteral("Serie"),          QStringLiteral("WebZugang"),    QStringLiteral("WebSitzung"),
+            QStringLiteral("WebRegeln")};
 }
 
 namespace {

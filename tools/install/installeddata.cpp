@@ -47,6 +47,9 @@ void insert(QSqlDatabase& db)
         db,
         QStringLiteral("insert into Kartenleser (Aktiv, FuerMitglieder, FuerAngestellte) values (?, ?, ?)"),
         {false, false, false});
+    Schema::exec(db,
+                 QStringLiteral("insert into WebRegeln (Tage, Viertelstunden, Stornostunden, Erste, Letzte) "
+                                "values (7, 8, 24, 7, 22)"));
 
     for (int h = 1; h <= 24; ++h) {
         const QString stunde = QStringLiteral("%1:00 - %2:00")

@@ -71,7 +71,9 @@ const std::vector<Table>& tables()
           {"Anschluss", SmallInteger},
           {"Lichtautomatik", Logical},
           {"Vorlauf", SmallInteger},
-          {"Nachlauf", SmallInteger}}},
+          {"Nachlauf", SmallInteger},
+          // Whether members may book the court on the web page; empty reads as yes.
+          {"Webbuchbar", Logical}}},
         {"Tischfarben",
          {Field{"TypNr", SmallInteger}.notNull().primaryKey(),
           text("Tischtyp", 15).notNull(),
@@ -206,6 +208,29 @@ const std::vector<Table>& tables()
           {"Bisdatum", DayCount},
           {"Wochentag", SmallInteger},
           {"Angelegt", DayCount}}},
+        // A member's way onto the web page: a one-time access code until Codeablauf, then his own
+        // password; both only as Argon2id hashes.
+        {"WebZugang",
+         {Field{"Mitgliedsnummer", IntegerKey}.notNull().primaryKey(),
+          text("Codehash", 128),
+          {"Codeablauf", DayCount},
+          text("Passworthash", 128)}},
+        // Sessions of the web page by the hash of their cookie's token: Stufe 0 before log-in, 1
+        // while the first password is still to be chosen, 2 logged in; Zugriff the last request.
+        {"WebSitzung",
+         {text("Token", 64).notNull().primaryKey(),
+          {"Mitgliedsnummer", Integer},
+          {"Stufe", SmallInteger},
+          text("Formtoken", 64),
+          {"Zugriff", DayCount}}},
+        // The rules of web booking, one row: days ahead, quarters per member and day, cancelling
+        // up to hours before the start, the first and the last online hour.
+        {"WebRegeln",
+         {{"Tage", SmallInteger},
+          {"Viertelstunden", SmallInteger},
+          {"Stornostunden", SmallInteger},
+          {"Erste", SmallInteger},
+          {"Letzte", SmallInteger}}},
     };
     return all;
 }

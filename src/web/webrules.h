@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+
+// The rules of web booking, edited at the desk by the administrator: how many days ahead members
+// may book, how many quarters a member may book on one day, up to how many hours before its start
+// a booking can be cancelled, the first and the last online hour, and which courts are bookable.
+namespace WebRules {
+
+struct Rules {
+    int tage = 7;
+    int viertelstunden = 8;
+    int stornostunden = 24;
+    int erste = 7;   // the first online hour begins at erste:00
+    int letzte = 22; // the last ends at letzte:00
+    bool operator==(const Rules&) const = default;
+};
+
+// The stored rules; the defaults where the installation holds none. Throws StoreError.
+Rules load();
+// Throws StoreError.
+void save(const Rules& rules);
+// Why the rules cannot be stored, or an empty text.
+QString refusal(const Rules& rules);
+
+struct Court {
+    int platz = 0;
+    bool online = true;
+};
+// Every court 1 to 12 of Tische with whether members may book it (empty reads as yes).
+QList<Court> courts();
+void setOnline(int platz, bool online);
+
+} // namespace WebRules

@@ -13,7 +13,8 @@ switches court lights through serial relay modules and reads members' and
 employees' chip cards.
 .
 The package holds the program, courtoria-install which creates an
-installation, and simulators of the relay modules and the chip-card terminal.")
+installation, courtoria-web which serves the members' booking pages, and
+simulators of the relay modules and the chip-card terminal.")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.vantrell-software.com")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

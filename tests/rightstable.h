@@ -2,8 +2,8 @@
 
 // The rights of the log-in and the controls each one enables, written out as the desk's rights
 // table gives them, row by row in the order they are applied, and apart from it the one command
-// added since, which no row of the table names. Tests compare the program against these lists,
-// not against the program's own map.
+// added since, which no row of the table names, and the administrator's own. Tests compare the program
+// against these lists, not against the program's own map.
 
 #include <algorithm>
 #include <array>
@@ -50,10 +50,14 @@ inline constexpr GovernedControl rightsTable[] = {
 // courts may print the bookings.
 inline constexpr GovernedControl reservationReportCommand = {"Tischverwaltung", "frm_main", "mnu_druck"};
 
-// Every control a right governs: the table's, then the added command.
+// The web booking rules are the administrator's alone: no row of the table grants them.
+inline constexpr GovernedControl administratorCommand = {"Administrator", "frm_main", "mnu_webbuchung"};
+
+// Every control a right governs: the table's, then the added commands.
 inline constexpr auto governedControls = [] {
-    std::array<GovernedControl, std::size(rightsTable) + 1> all{};
+    std::array<GovernedControl, std::size(rightsTable) + 2> all{};
     std::copy(std::begin(rightsTable), std::end(rightsTable), all.begin());
-    all.back() = reservationReportCommand;
+    all[std::size(rightsTable)] = reservationReportCommand;
+    all[std::size(rightsTable) + 1] = administratorCommand;
     return all;
 }();

@@ -417,7 +417,7 @@ void TestInstaller::tablesAndFields()
           "Formtoken VARCHAR(64)", "Zugriff REAL"}},
         {"WebRegeln",
          {"Tage SMALLINT", "Viertelstunden SMALLINT", "Stornostunden SMALLINT", "Erste SMALLINT",
-          "Letzte SMALLINT"}},
+          "Letzte SMALLINT", "Adresse VARCHAR(100)"}},
     };
     const QMap<QString, QStringList> expectedIndexes{
         {"Reservierung",
@@ -515,7 +515,7 @@ void TestInstaller::sameChecksOnBothEngines()
         named += wanted.size();
         QCOMPARE(checks(Engine::PostgreSQL, onServer, table), wanted);
     }
-    QCOMPARE(named, 39);
+    QCOMPARE(named, 40);
 }
 
 void TestInstaller::installedRows_data()

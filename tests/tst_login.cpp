@@ -166,6 +166,7 @@ void TestLogin::everyRightGovernsItsControls()
     QHash<QString, bool> allButOne;
     for (const QString& other : rightFields)
         allButOne.insert(other, other != right);
+    allButOne.insert(administratorRight, administratorRight != right);
     QStringList disabled;
     for (const auto& s : RightsMap::statesFor(allButOne))
         if (!s.enabled)
@@ -181,7 +182,7 @@ void TestLogin::rightsApplyInTheOrderOfTheTable()
     for (const GovernedControl& c : governedControls)
         if (!tableRights.contains(QLatin1String(c.right)))
             tableRights << QLatin1String(c.right);
-    QCOMPARE(QStringList(rightFields.begin(), rightFields.end()), tableRights);
+    QCOMPARE(QStringList(rightFields.begin(), rightFields.end()) << administratorRight, tableRights);
 
     // Every governed control once, no other, and a row's controls before the next row's.
     const QStringList applied = stateControls(RightsMap::allEnabled());

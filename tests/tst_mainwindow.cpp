@@ -9,6 +9,7 @@
 #include "billing/u_tagesabrechnung.h"
 #include "courts/u_courts.h"
 #include "data/daycount.h"
+#include "data/rights.h"
 #include "data/session.h"
 #include "data/store.h"
 #include "data/u_datasets.h"
@@ -629,8 +630,10 @@ void TestMainWindow::employeeWithoutCourtAdministration()
         QVERIFY2(action(QLatin1String(on))->isEnabled(), on);
     QVERIFY(button(QStringLiteral("btn_close"))->isEnabled());
     // Every governed control follows Ben's own row, right by right.
+    // The administrator's own commands stay off for him, whatever his row grants.
     for (const GovernedControl& c : governedControls) {
         const bool granted =
+            QLatin1String(c.right) != administratorRight &&
             TestInstallation::scalar(
                 QStringLiteral("select %1 from Rechte where Benutzer = 'Ben'").arg(QLatin1String(c.right)))
                 .toBool();

@@ -18,7 +18,8 @@ cmake --install "$build" --prefix "$work/staged/usr" --strip >"$work/install.log
 mv "$work/staged" "$work/moved"
 root=$work/moved/usr
 expected=(
-    bin/courtoria bin/courtoria-install bin/relaysim bin/scardsim
+    bin/courtoria bin/courtoria-install bin/courtoria-web bin/relaysim bin/scardsim
+    lib/systemd/system/courtoria-web.service share/man/man1/courtoria-web.1.gz
     "$libdir/courtoria/libscard32.so"
     "share/courtoria/Help Browser/index.html"
     share/applications/courtoria.desktop
@@ -35,7 +36,7 @@ done
 for f in "${expected[@]}"; do
     [ -f "$root/$f" ] || fail "not installed: $f"
 done
-for f in courtoria courtoria-install relaysim scardsim; do
+for f in courtoria courtoria-install courtoria-web relaysim scardsim; do
     [ -x "$root/bin/$f" ] || fail "not executable: bin/$f"
 done
 # By default the simulated terminal must not sit where the program loads a terminal library first.

@@ -252,7 +252,7 @@ void TestWeb::rulesRefuseWithASentence()
     QFETCH(QString, from);
     QFETCH(int, quarters);
     QFETCH(QString, said);
-    WebRules::setOnline(3, false);
+    WebRules::save(WebRules::load(), {{3, false}});
     auto miller = member();
     const WebServer::Reply refused = book(*miller, today() + days, court, from, quarters);
     QCOMPARE(refused.status, 409);

@@ -39,6 +39,7 @@
 #include "users/u_anmeldung.h"
 #include "users/u_anmeldungfirst.h"
 #include "users/u_benutzerrechte.h"
+#include "web/u_webbuchung.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -155,7 +156,8 @@ void Tfrm_main::buildMenu()
           {"mnu_scheduler", "&Scheduler", &Tfrm_main::mnu_schedulerClick, Tool::Scheduler},
           {"mnu_abschluss", "&Daily account", &Tfrm_main::mnu_abschlussClick, Tool::DailyAccount},
           {"mnu_abschluesse", "D&aily accounts overview", &Tfrm_main::mnu_abschluesseClick,
-           Tool::AccountsOverview}}},
+           Tool::AccountsOverview},
+          {"mnu_webbuchung", "&Web booking", &Tfrm_main::mnu_webbuchungClick, std::nullopt}}},
         {"mnu_stammdaten",
          "&Masterdatas",
          {{"mnu_mitglieder", "&Members", &Tfrm_main::mnu_mitgliederClick, Tool::Members},
@@ -445,6 +447,12 @@ void Tfrm_main::mnu_lichtstundenClick()
 {
     auto* window = findChild<Tfrm_lichtstunden*>(QString(), Qt::FindDirectChildrenOnly);
     openModal(window ? window : new Tfrm_lichtstunden(this));
+}
+
+void Tfrm_main::mnu_webbuchungClick()
+{
+    auto* window = findChild<Tfrm_webbuchung*>(QString(), Qt::FindDirectChildrenOnly);
+    openModal(window ? window : new Tfrm_webbuchung(this));
 }
 
 void Tfrm_main::mnu_saisonplanClick()

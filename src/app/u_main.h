@@ -50,6 +50,7 @@ public slots:
     void mnu_druckClick();
     void mnu_lichtstundenClick();
     void mnu_saisonplanClick();
+    void mnu_webbuchungClick();
     void mnu_windowshelpClick();
     void mnu_browserhelpClick();
     void Aboutus1Click();

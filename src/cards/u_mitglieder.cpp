@@ -2,10 +2,15 @@
 
 #include "cards/memberfilter.h"
 #include "cards/members.h"
+#include "data/daycount.h"
 #include "data/recordsetmodel.h"
+#include "data/store.h"
 #include "ui/fieldform.h"
 #include "ui/recordgrid.h"
 #include "ui/recordnavigator.h"
+#include "web/u_webzugang.h"
+#include "web/webaccess.h"
+#include "web/webrules.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -95,6 +100,8 @@ Tfrm_mitglieder::Tfrm_mitglieder(QWidget* parent)
     cb_mitohne->setObjectName(QStringLiteral("cb_mitohne"));
     cb_mitohne->setChecked(true);
     layout->addWidget(cb_mitohne);
+    btn_webzugang = addBottomButton(QStringLiteral("btn_webzugang"), QStringLiteral("&Web access"));
+    connect(btn_webzugang, &QPushButton::clicked, this, &Tfrm_mitglieder::btn_webzugangClick);
     btn_close = addCloseButton();
     connect(PageControl, &QTabWidget::currentChanged, this, &Tfrm_mitglieder::PageControlChange);
 
@@ -296,4 +303,29 @@ void Tfrm_mitglieder::showHeader()
     const bool any = records_.isOpen() && !records_.isEmpty();
     lbl_nachname->setText(any ? records_.field(QStringLiteral("Nachname")).asString() : QString());
     lbl_vorname->setText(any ? records_.field(QStringLiteral("Vorname")).asString() : QString());
+}
+
+void Tfrm_mitglieder::btn_webzugangClick()
+{
+    Tfrm_webzugang::Sheet sheet;
+    const bool made = runAction([&] {
+        // A member typed but not yet stored has no number the web page could know.
+        form_->postPending();
+        if (records_.isEmpty())
+            throw StoreError(QStringLiteral("No member is shown."));
+        if (!WebAccess::kept())
+            throw StoreError(
+                QStringLiteral("This installation has no web booking yet: courtoria-install --upgrade "
+                               "adds it."));
+        sheet.mitgliedsnummer = records_.field(QStringLiteral("Mitgliedsnummer")).asInteger();
+        sheet.name = records_.field(QStringLiteral("Vorname")).asString().trimmed() + QLatin1Char(' ') +
+                     records_.field(QStringLiteral("Nachname")).asString().trimmed();
+        sheet.code = WebAccess::createCode(sheet.mitgliedsnummer, DayCount::now());
+        sheet.validUntil = int(DayCount::now()) + WebAccess::codeDays;
+        sheet.adresse = WebRules::load().adresse;
+    });
+    if (!made)
+        return;
+    Tfrm_webzugang sheetWindow(this);
+    sheetWindow.showFor(sheet);
 }

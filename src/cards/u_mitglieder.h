@@ -46,10 +46,13 @@ public:
     RecordGrid* gr_mitglieder = nullptr;
     RecordNavigator* DBNavigator = nullptr;
     QCheckBox* cb_mitohne = nullptr;
+    QPushButton* btn_webzugang = nullptr;
     QPushButton* btn_close = nullptr;
 
 public slots:
     void btn_suchenClick();
+    // A new web access code for the member shown, with the address to visit, ready to print.
+    void btn_webzugangClick();
     void btn_suchenendeClick();
     void PageControlChange(int index);
 

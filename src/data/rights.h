@@ -11,3 +11,8 @@ inline const std::array<QString, 16> rightFields{
     QStringLiteral("Lichteinundaus"), QStringLiteral("Tischfarben"),     QStringLiteral("Laenderwahl"),
     QStringLiteral("Tischstatistik"), QStringLiteral("Archiv"),          QStringLiteral("Inventar"),
     QStringLiteral("Chipkarte")};
+
+// No Rechte field: the right of the user whose Type is "Administrator", for the commands that
+// only he may give.
+inline const QString administratorRight = QStringLiteral("Administrator");
+inline const QString administratorType = QStringLiteral("Administrator");

@@ -21,6 +21,7 @@ std::optional<LoggedInUser> LoginCheck::check(const QString& user, const QString
         u.type = qry_anmelden.field(QStringLiteral("Type")).asString();
         for (const QString& right : rightFields)
             u.rights.insert(right, qry_anmelden.field(right).asBoolean());
+        u.rights.insert(administratorRight, u.type == administratorType);
         found = u;
     }
     qry_anmelden.close();

@@ -43,6 +43,7 @@ QVector<Control> build()
     for (const Entry& e : entries)
         for (const auto& [onCourts, control] : e.controls)
             list.push_back({QLatin1String(e.right), onCourts ? courts : main, QLatin1String(control)});
+    list.push_back({administratorRight, main, QStringLiteral("mnu_webbuchung")});
     return list;
 }
 

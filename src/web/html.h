@@ -15,9 +15,9 @@ QString escape(const QString& text);
 struct Page {
     QString title = {};
     QString body = {};
-    QString message = {}; // said in the status region above the body
-    bool error = false; // the message is a refusal
-    QString formToken = {};  // the member's, for the log-out form; empty: not logged in
+    QString message = {};   // said in the status region above the body
+    bool error = false;     // the message is a refusal
+    QString formToken = {}; // the member's, for the log-out form; empty: not logged in
     int refreshSeconds = 0;
     QString bodyClass = {};
 };

@@ -12,14 +12,21 @@ Rules load()
     Rules rules;
     if (!Store::hasTable(QStringLiteral("WebRegeln")))
         return rules;
-    Query row(QStringLiteral("select Tage, Viertelstunden, Stornostunden, Erste, Letzte from WebRegeln"));
+    Query row(QStringLiteral("select * from WebRegeln"));
     row.open();
     if (!row.eof()) {
-        const auto or_ = [&](int position, int otherwise) {
-            return row.field(position).isEmpty() ? otherwise : row.field(position).asInteger();
+        const auto whole = [&](const char* field, int& into) {
+            const FieldValue value = row.field(QLatin1String(field));
+            if (!value.isEmpty())
+                into = value.asInteger();
         };
-        rules = {or_(0, rules.tage), or_(1, rules.viertelstunden), or_(2, rules.stornostunden),
-                 or_(3, rules.erste), or_(4, rules.letzte)};
+        whole("Tage", rules.tage);
+        whole("Viertelstunden", rules.viertelstunden);
+        whole("Stornostunden", rules.stornostunden);
+        whole("Erste", rules.erste);
+        whole("Letzte", rules.letzte);
+        if (Store::hasField(QStringLiteral("WebRegeln"), QStringLiteral("Adresse")))
+            rules.adresse = row.field(QStringLiteral("Adresse")).asString();
     }
     row.close();
     return rules;
@@ -35,23 +42,33 @@ QString refusal(const Rules& r)
         return QStringLiteral("Cancelling can end 0 to 720 hours before the start.");
     if (r.erste < 0 || r.letzte > 24 || r.erste >= r.letzte)
         return QStringLiteral("The first online hour must lie before the last, within 00:00 to 24:00.");
+    if (r.adresse.trimmed().size() > 100)
+        return QStringLiteral("The web address holds at most 100 characters.");
     return {};
 }
 
-void save(const Rules& r)
+void save(const Rules& r, const QList<Court>& courts)
 {
     if (const QString why = refusal(r); !why.isEmpty())
         throw StoreError(why);
     Store::Transaction transaction;
     Query(QStringLiteral("delete from WebRegeln")).exec();
-    Query insert(QStringLiteral("insert into WebRegeln (Tage, Viertelstunden, Stornostunden, Erste, Letzte) "
-                                "values (:ptage, :pviertel, :pstorno, :perste, :pletzte)"));
+    Query insert(
+        QStringLiteral("insert into WebRegeln (Tage, Viertelstunden, Stornostunden, Erste, Letzte, "
+                       "Adresse) values (:ptage, :pviertel, :pstorno, :perste, :pletzte, :padresse)"));
+    insert.setParam(QStringLiteral("padresse"), r.adresse.trimmed());
     insert.setParam(QStringLiteral("ptage"), r.tage);
     insert.setParam(QStringLiteral("pviertel"), r.viertelstunden);
     insert.setParam(QStringLiteral("pstorno"), r.stornostunden);
     insert.setParam(QStringLiteral("perste"), r.erste);
     insert.setParam(QStringLiteral("pletzte"), r.letzte);
     insert.exec();
+    Query online(QStringLiteral("update Tische set Webbuchbar = :ponline where Tischnummer = :pplatz"));
+    for (const Court& c : courts) {
+        online.setParam(QStringLiteral("ponline"), c.online);
+        online.setParam(QStringLiteral("pplatz"), c.platz);
+        online.exec();
+    }
     transaction.commit();
 }
 
@@ -69,14 +86,6 @@ QList<Court> courts()
                      !kept || rows.field(1).isEmpty() || rows.field(1).asBoolean()};
     rows.close();
     return out;
-}
-
-void setOnline(int platz, bool online)
-{
-    Query update(QStringLiteral("update Tische set Webbuchbar = :ponline where Tischnummer = :pplatz"));
-    update.setParam(QStringLiteral("ponline"), online);
-    update.setParam(QStringLiteral("pplatz"), platz);
-    update.exec();
 }
 
 } // namespace WebRules

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 // The rules of web booking, edited at the desk by the administrator: how many days ahead members
 // may book, how many quarters a member may book on one day, up to how many hours before its start
@@ -13,13 +14,12 @@ struct Rules {
     int stornostunden = 24;
     int erste = 7;   // the first online hour begins at erste:00
     int letzte = 22; // the last ends at letzte:00
+    QString adresse; // where members find the pages, as the hall's proxy serves them
     bool operator==(const Rules&) const = default;
 };
 
 // The stored rules; the defaults where the installation holds none. Throws StoreError.
 Rules load();
-// Throws StoreError.
-void save(const Rules& rules);
 // Why the rules cannot be stored, or an empty text.
 QString refusal(const Rules& rules);
 
@@ -29,6 +29,9 @@ struct Court {
 };
 // Every court 1 to 12 of Tische with whether members may book it (empty reads as yes).
 QList<Court> courts();
-void setOnline(int platz, bool online);
+
+// The rules, and whether each of the courts is bookable online, in one transaction. Throws
+// StoreError, also for rules that refusal() refuses.
+void save(const Rules& rules, const QList<Court>& courts = {});
 
 } // namespace WebRules

@@ -224,13 +224,15 @@ const std::vector<Table>& tables()
           text("Formtoken", 64),
           {"Zugriff", DayCount}}},
         // The rules of web booking, one row: days ahead, quarters per member and day, cancelling
-        // up to hours before the start, the first and the last online hour.
+        // up to hours before the start, the first and the last online hour; and the address at
+        // which members reach the pages, printed with their access code.
         {"WebRegeln",
          {{"Tage", SmallInteger},
           {"Viertelstunden", SmallInteger},
           {"Stornostunden", SmallInteger},
           {"Erste", SmallInteger},
-          {"Letzte", SmallInteger}}},
+          {"Letzte", SmallInteger},
+          text("Adresse", 100)}},
     };
     return all;
 }

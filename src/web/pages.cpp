@@ -95,35 +95,47 @@ QString week(const WebBooking::Week& w, const WebRules::Rules& rules, const QStr
                .arg(rules.viertelstunden)
                .arg(std::clamp(choice.quarters, 1, rules.viertelstunden));
 
+    // Some five thousand cells: written piece by piece, not formatted one by one.
+    QString cells;
+    cells.reserve(int(w.days.size()) * (w.lastQuarter - w.firstQuarter + 1) * int(w.courts.size()) * 40);
+    const QString typ = QString::number(w.typNr);
     for (const int datum : w.days) {
         const QString id = QStringLiteral("day%1").arg(datum);
-        out += QStringLiteral("<h2 id=\"%1\">%2</h2><div class=\"scroll\"><table aria-labelledby=\"%1\">"
-                              "<thead><tr><th scope=\"col\">Time</th>")
-                   .arg(id, escape(dayText(datum)));
+        const QString dayNumber = QString::number(datum);
+        cells += QStringLiteral("<h2 id=\"%1\">%2</h2><div class=\"scroll\"><table aria-labelledby=\"%1\">"
+                                "<thead><tr><th scope=\"col\">Time</th>")
+                     .arg(id, escape(dayText(datum)));
         for (const int platz : w.courts)
-            out += QStringLiteral("<th scope=\"col\">Court %1</th>").arg(platz);
-        out += QStringLiteral("</tr></thead><tbody>");
+            cells += QStringLiteral("<th scope=\"col\">Court %1</th>").arg(platz);
+        cells += QLatin1String("</tr></thead><tbody>");
         const bool bookable = datum < w.days.front() + rules.tage;
         for (int q = w.firstQuarter; q <= w.lastQuarter; ++q) {
-            out += QStringLiteral("<tr><th scope=\"row\">%1</th>").arg(WebBooking::quarterText(q));
+            const QString quarter = QString::number(q);
+            cells += QLatin1String("<tr><th scope=\"row\">");
+            cells += WebBooking::quarterText(q);
+            cells += QLatin1String("</th>");
             for (const int platz : w.courts) {
-                if (w.isTaken(datum, platz, q))
-                    out += QStringLiteral("<td class=\"taken\">taken</td>");
-                else if (bookable)
-                    out += QStringLiteral(
-                               "<td class=\"free\"><a href=\"/week?type=%1&amp;day=%2&amp;court=%3&amp;"
-                               "from=%4#day\">free</a></td>")
-                               .arg(w.typNr)
-                               .arg(datum)
-                               .arg(platz)
-                               .arg(q);
-                else
-                    out += QStringLiteral("<td class=\"free\">free</td>");
+                if (w.isTaken(datum, platz, q)) {
+                    cells += QLatin1String("<td class=\"taken\">taken</td>");
+                } else if (bookable) {
+                    cells += QLatin1String("<td class=\"free\"><a href=\"/week?type=");
+                    cells += typ;
+                    cells += QLatin1String("&amp;day=");
+                    cells += dayNumber;
+                    cells += QLatin1String("&amp;court=");
+                    cells += QString::number(platz);
+                    cells += QLatin1String("&amp;from=");
+                    cells += quarter;
+                    cells += QLatin1String("#day\">free</a></td>");
+                } else {
+                    cells += QLatin1String("<td class=\"free\">free</td>");
+                }
             }
-            out += QStringLiteral("</tr>");
+            cells += QLatin1String("</tr>");
         }
-        out += QStringLiteral("</tbody></table></div>");
+        cells += QLatin1String("</tbody></table></div>");
     }
+    out += cells;
     return out;
 }
 

@@ -7,16 +7,29 @@
 
 namespace WebRules {
 
+namespace {
+
+// A field of the row, or nothing where the installation has no such field.
+FieldValue fieldIfAny(const Query& row, const QString& name)
+{
+    for (int i = 0; i < row.fieldCount(); ++i)
+        if (row.fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return row.field(i);
+    return FieldValue();
+}
+
+} // namespace
+
 Rules load()
 {
+    // Asked on every page: the fields are taken from the row itself, not from the catalogue,
+    // which a server answers slowly.
     Rules rules;
-    if (!Store::hasTable(QStringLiteral("WebRegeln")))
-        return rules;
     Query row(QStringLiteral("select * from WebRegeln"));
     row.open();
     if (!row.eof()) {
         const auto whole = [&](const char* field, int& into) {
-            const FieldValue value = row.field(QLatin1String(field));
+            const FieldValue value = fieldIfAny(row, QLatin1String(field));
             if (!value.isEmpty())
                 into = value.asInteger();
         };
@@ -25,8 +38,7 @@ Rules load()
         whole("Stornostunden", rules.stornostunden);
         whole("Erste", rules.erste);
         whole("Letzte", rules.letzte);
-        if (Store::hasField(QStringLiteral("WebRegeln"), QStringLiteral("Adresse")))
-            rules.adresse = row.field(QStringLiteral("Adresse")).asString();
+        rules.adresse = fieldIfAny(row, QStringLiteral("Adresse")).asString();
     }
     row.close();
     return rules;
@@ -75,15 +87,13 @@ void save(const Rules& r, const QList<Court>& courts)
 QList<Court> courts()
 {
     QList<Court> out;
-    const bool kept = Store::hasField(QStringLiteral("Tische"), QStringLiteral("Webbuchbar"));
     Query rows(
-        kept ? QStringLiteral("select Tischnummer, Webbuchbar from Tische where Tischnummer between 1 and 12 "
-                              "order by Tischnummer")
-             : QStringLiteral("select Tischnummer from Tische where Tischnummer between 1 and 12 "
-                              "order by Tischnummer"));
-    for (rows.open(); !rows.eof(); rows.next())
-        out << Court{rows.field(0).asInteger(),
-                     !kept || rows.field(1).isEmpty() || rows.field(1).asBoolean()};
+        QStringLiteral("select * from Tische where Tischnummer between 1 and 12 order by Tischnummer"));
+    for (rows.open(); !rows.eof(); rows.next()) {
+        const FieldValue online = fieldIfAny(rows, QStringLiteral("Webbuchbar"));
+        out << Court{rows.field(QStringLiteral("Tischnummer")).asInteger(),
+                     online.isEmpty() || online.asBoolean()};
+    }
     rows.close();
     return out;
 }

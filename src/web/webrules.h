@@ -18,7 +18,8 @@ struct Rules {
     bool operator==(const Rules&) const = default;
 };
 
-// The stored rules; the defaults where the installation holds none. Throws StoreError.
+// The stored rules; the defaults where the row or a field is missing. Throws StoreError, also on
+// an installation without the table (WebAccess::kept()).
 Rules load();
 // Why the rules cannot be stored, or an empty text.
 QString refusal(const Rules& rules);

@@ -66,6 +66,9 @@ std::optional<Session> find(const QString& token, double now)
         end(token);
         return std::nullopt;
     }
+    // The idle time is counted in minutes: a page read within the minute writes nothing.
+    if (now - last < 1.0 / (24 * 60))
+        return session;
     Query touch(QStringLiteral("update WebSitzung set Zugriff = :pzugriff where Token = :ptoken"));
     touch.setParam(QStringLiteral("pzugriff"), now);
     touch.setParam(QStringLiteral("ptoken"), key);

@@ -1,7 +1,7 @@
 // The members' web pages on the dense year: the week page as the server makes it against the bare
 // occupancy walk of its seven days; then clients on loopback fetching week pages for a while (a
-// person reads a page before the next, 200 of them; and 20 without pause, to show the server's
-// own pace), with p50, p99 and errors; then 50 members posting the same quarter at once, of whom
+// person reads a page for about a second before the next, 200 of them; and 20 without pause, to show the
+// server's own pace), with p50, p99 and errors; then 50 members posting the same quarter at once, of whom
 // exactly one may get it. Seconds of the fetching: COURTORIA_BENCH_SECONDS, 30 unless set.
 #include "benchsupport.h"
 #include "web/webaccess.h"
@@ -20,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <random>
 #include <thread>
 
 using namespace Bench;
@@ -155,6 +156,7 @@ Load fetchWeeks(quint16 port, const QString& cookie, int clients, int pauseMs, i
         threads.emplace_back([&, c] {
             Connection connection(port);
             const std::string request = getWeek(cookie);
+            std::minstd_rand random(std::uint32_t(c + 1));
             // Spread the first requests over the pause, as people arrive one after another.
             if (pauseMs > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(c * pauseMs / std::max(clients, 1)));
@@ -170,8 +172,11 @@ Load fetchWeeks(quint16 port, const QString& cookie, int clients, int pauseMs, i
                     if (status != 200)
                         ++load.errors;
                 }
+                // People read for a while, not all for the same while: a pause of half to one and
+                // a half times pauseMs keeps them from moving in step.
                 if (pauseMs > 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+                    std::this_thread::sleep_for(
+                        std::chrono::milliseconds(pauseMs / 2 + int(random() % std::uint32_t(pauseMs + 1))));
             }
             ++finished;
         });

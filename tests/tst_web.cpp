@@ -10,10 +10,14 @@
 #include "web/webserver.h"
 #include "webclient.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QTest>
 
 #include <memory>
@@ -51,6 +55,7 @@ private slots:
 
     void codeThenOwnPassword();
     void bookingIsTheDesksMemberBooking();
+    void anotherDeskHearsTheBookingAtOnce();
     void rulesRefuseWithASentence_data();
     void rulesRefuseWithASentence();
     void quarterTakenAtTheDeskMeanwhile();
@@ -225,6 +230,28 @@ void TestWeb::bookingIsTheDesksMemberBooking()
     QCOMPARE(miller->post(QStringLiteral("/cancel"), {{"number", number}}).status, 200);
     QCOMPARE(count(QStringLiteral("select count(*) from Reservierung")), 0);
     QCOMPARE(count(QStringLiteral("select count(*) from Aktivitaet where Reservierer = 'Miller  Anna'")), 1);
+}
+
+void TestWeb::anotherDeskHearsTheBookingAtOnce()
+{
+    if (hall_->engine() != Engine::PostgreSQL)
+        QSKIP("Desks hear each other on a server; one desk on SQLite reads afresh.");
+    const QString name = QStringLiteral("listening desk");
+    {
+        QSqlDatabase desk = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        desk.setConnectOptions(hall_->connectionString());
+        QVERIFY(desk.open());
+        QVERIFY(desk.driver()->subscribeToNotification(QStringLiteral("reservierung")));
+        QSignalSpy heard(desk.driver(), &QSqlDriver::notification);
+        auto miller = member();
+        QElapsedTimer since;
+        since.start();
+        QCOMPARE(book(*miller, today() + 1, 2, QStringLiteral("18:00"), 4).status, 303);
+        QTRY_VERIFY_WITH_TIMEOUT(!heard.isEmpty(), 1000);
+        QVERIFY(since.elapsed() < 1000);
+        QCOMPARE(heard.first().at(2).toString(), QString::number(today() + 1));
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 void TestWeb::rulesRefuseWithASentence_data()

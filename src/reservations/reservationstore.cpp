@@ -137,6 +137,14 @@ CourtReservationSpan courtReservationSpan(int datum, int reservierungsnummer, in
     return span;
 }
 
+void readSpan(CourtReservation& line)
+{
+    const CourtReservationSpan span = courtReservationSpan(line.datum, line.reservierungsnummer, line.platz);
+    line.dauer = span.dauer;
+    line.stunde = span.stunde;
+    line.viertelstunde = span.viertelstunde;
+}
+
 namespace {
 
 // Length and first slot of each line, from the rows of its day, number and court.
@@ -153,12 +161,8 @@ QList<CourtReservation> withLengths(Query& lines, bool hasBezahlt)
         out << r;
     }
     lines.close();
-    for (CourtReservation& r : out) {
-        const CourtReservationSpan span = courtReservationSpan(r.datum, r.reservierungsnummer, r.platz);
-        r.dauer = span.dauer;
-        r.stunde = span.stunde;
-        r.viertelstunde = span.viertelstunde;
-    }
+    for (CourtReservation& r : out)
+        readSpan(r);
     return out;
 }
 

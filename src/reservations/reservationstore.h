@@ -43,6 +43,8 @@ struct CourtReservationSpan {
     int viertelstunde = 0;
 };
 CourtReservationSpan courtReservationSpan(int datum, int reservierungsnummer, int platz);
+// Fills the line's length and first quarter from its rows.
+void readSpan(CourtReservation& line);
 
 enum class ListOrder { byReservator, byCourt };
 

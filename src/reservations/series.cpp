@@ -302,11 +302,7 @@ int cancelFrom(int seriennummer, int platz, int fromDay, double recorded)
     }
     dates.close();
     for (CourtReservation& line : lines) {
-        const CourtReservationSpan span =
-            courtReservationSpan(line.datum, line.reservierungsnummer, line.platz);
-        line.dauer = span.dauer;
-        line.stunde = span.stunde;
-        line.viertelstunde = span.viertelstunde;
+        readSpan(line);
         logAndDelete(line, recorded);
     }
     transaction.commit();

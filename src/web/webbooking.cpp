@@ -215,10 +215,7 @@ Cancelled cancel(int mitgliedsnummer, int reservierungsnummer, double now)
     line.datum = rows.field(1).asInteger();
     line.platz = rows.field(2).asInteger();
     rows.close();
-    const CourtReservationSpan span = courtReservationSpan(line.datum, reservierungsnummer, line.platz);
-    line.dauer = span.dauer;
-    line.stunde = span.stunde;
-    line.viertelstunde = span.viertelstunde;
+    readSpan(line);
     if (line.start() - now < WebRules::load().stornostunden / 24.0)
         return Cancelled::TooLate;
     cancelReservation(line, now);

@@ -469,6 +469,9 @@ void TestWeb::boardShowsCourtsWithoutNames()
         html.contains(QLatin1String("<th scope=\"row\">Court 2</th><td>booked from 18:30</td><td>now</td>")));
     QVERIFY(html.contains(QLatin1String("<th scope=\"row\">Court 3</th><td>free</td><td>now</td>")));
     QVERIFY(!html.contains(QLatin1String("Secret Player")));
+    // The screen's browser asks for an icon every time: not found, and no session made for it.
+    QCOMPARE(screen.get(QStringLiteral("/favicon.ico")).status, 404);
+    QCOMPARE(count(QStringLiteral("select count(*) from WebSitzung")), 0);
 }
 
 void TestWeb::overTheSocket()

@@ -188,6 +188,14 @@ WebServer::Reply WebServer::answer(const Request& request)
         return page(board);
     }
 
+    // Anything else (a browser's favicon, a scanner's guesses) is not found, before any session.
+    static const QStringList pages{QStringLiteral("/"),       QStringLiteral("/login"),
+                                   QStringLiteral("/logout"), QStringLiteral("/password"),
+                                   QStringLiteral("/week"),   QStringLiteral("/book"),
+                                   QStringLiteral("/mine"),   QStringLiteral("/cancel")};
+    if (!pages.contains(request.path))
+        return plain(404, QStringLiteral("There is no such page."));
+
     std::optional<Session> session =
         request.cookie.isEmpty() ? std::nullopt : WebSessions::find(request.cookie, now);
     // Every form carries the session's token: a POST without it, or with another, changes nothing.

@@ -139,6 +139,8 @@ void TestWebDesk::rulesWindowStoresTheRules()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.windowTitle(), QStringLiteral("Web booking"));
+    if (const QString shots = qEnvironmentVariable("COURTORIA_SHOTS"); !shots.isEmpty())
+        window.grab().save(shots + QStringLiteral("/frm_webbuchung.png"));
     QCOMPARE(window.ed_tage->value(), 7);
     QCOMPARE(window.ed_viertelstunden->value(), 8);
     QCOMPARE(window.ed_stornostunden->value(), 24);
@@ -158,7 +160,12 @@ void TestWebDesk::rulesWindowStoresTheRules()
     window.ed_tage->setValue(14);
     window.ed_viertelstunden->setValue(4);
     window.ed_stornostunden->setValue(6);
-    window.ed_erste->setValue(8);
+    // Hours read as the clock shows them, and take what is typed.
+    QCOMPARE(window.ed_erste->text(), QStringLiteral("07:00"));
+    window.ed_erste->selectAll();
+    QTest::keyClicks(window.ed_erste, QStringLiteral("8"));
+    window.ed_erste->interpretText();
+    QCOMPARE(window.ed_erste->value(), 8);
     window.ed_letzte->setValue(21);
     window.ed_adresse->setText(QStringLiteral("https://courts.example.org"));
     window.cb_platz[2]->setChecked(false);

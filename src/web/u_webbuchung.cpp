@@ -17,12 +17,36 @@
 
 namespace {
 
-QSpinBox* spin(const char* name, int from, int to, QWidget* parent, const QString& suffix = {})
+// An hour as the clock shows it: "07:00".
+class HourBox final : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QString textFromValue(int value) const override
+    {
+        return QStringLiteral("%1:00").arg(value, 2, 10, QLatin1Char('0'));
+    }
+    int valueFromText(const QString& text) const override
+    {
+        return text.section(QLatin1Char(':'), 0, 0).toInt();
+    }
+    // "8", "08" and "08:00" all read as eight o'clock while typing.
+    QValidator::State validate(QString& input, int&) const override
+    {
+        bool whole = false;
+        const int hour = input.section(QLatin1Char(':'), 0, 0).toInt(&whole);
+        if (!whole)
+            return input.isEmpty() ? QValidator::Intermediate : QValidator::Invalid;
+        return hour >= minimum() && hour <= maximum() ? QValidator::Acceptable : QValidator::Intermediate;
+    }
+};
+
+QSpinBox* spin(const char* name, int from, int to, QWidget* parent, bool hour = false)
 {
-    auto* box = new QSpinBox(parent);
+    auto* box = hour ? new HourBox(parent) : new QSpinBox(parent);
     box->setObjectName(QLatin1String(name));
     box->setRange(from, to);
-    box->setSuffix(suffix);
     return box;
 }
 
@@ -37,8 +61,8 @@ Tfrm_webbuchung::Tfrm_webbuchung(QWidget* parent)
     ed_tage = spin("ed_tage", 1, 365, body());
     ed_viertelstunden = spin("ed_viertelstunden", 1, 96, body());
     ed_stornostunden = spin("ed_stornostunden", 0, 720, body());
-    ed_erste = spin("ed_erste", 0, 23, body(), QStringLiteral(":00"));
-    ed_letzte = spin("ed_letzte", 1, 24, body(), QStringLiteral(":00"));
+    ed_erste = spin("ed_erste", 0, 23, body(), true);
+    ed_letzte = spin("ed_letzte", 1, 24, body(), true);
     ed_adresse = new QLineEdit(body());
     ed_adresse->setObjectName(QStringLiteral("ed_adresse"));
     ed_adresse->setMaxLength(100);

@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
@@ -56,6 +58,7 @@ private slots:
     void codeThenOwnPassword();
     void bookingIsTheDesksMemberBooking();
     void anotherDeskHearsTheBookingAtOnce();
+    void weekShowsAnotherDesksBookingOnceHeard();
     void rulesRefuseWithASentence_data();
     void rulesRefuseWithASentence();
     void quarterTakenAtTheDeskMeanwhile();
@@ -252,6 +255,41 @@ void TestWeb::anotherDeskHearsTheBookingAtOnce()
         QCOMPARE(heard.first().at(2).toString(), QString::number(today() + 1));
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+void TestWeb::weekShowsAnotherDesksBookingOnceHeard()
+{
+    if (hall_->engine() != Engine::PostgreSQL)
+        QSKIP("Only desks on a server tell of their bookings.");
+    auto miller = member();
+    const auto freeCells = [&] {
+        return page(miller->get(QStringLiteral("/week"))).count(QLatin1String(">free</a>"));
+    };
+    const qsizetype before = freeCells();
+    QVERIFY(before > 0);
+    const QString name = QStringLiteral("booking desk");
+    {
+        QSqlDatabase desk = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        desk.setConnectOptions(hall_->connectionString());
+        QVERIFY(desk.open());
+        QVERIFY(desk.transaction());
+        QSqlQuery insert(desk);
+        QVERIFY(insert.prepare(
+            QStringLiteral("insert into Reservierung (Reservierungsnummer, Datum, Stunde, "
+                           "Viertelstunde, Platz, Reservierer, Mitgliedsnummer, Prozente, Bezahlt) "
+                           "values (99, ?, 19, ?, 1, 'Desk', -17, 0, false)")));
+        for (int quarter = 1; quarter <= 4; ++quarter) {
+            insert.addBindValue(today() + 2);
+            insert.addBindValue(quarter);
+            QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+        }
+        QSqlQuery tell(desk);
+        QVERIFY(tell.exec(QStringLiteral("select pg_notify('reservierung', '%1')").arg(today() + 2)));
+        QVERIFY(desk.commit());
+    }
+    QSqlDatabase::removeDatabase(name);
+    // Heard within the second: the next page shows the four quarters taken.
+    QTRY_COMPARE_WITH_TIMEOUT(freeCells(), before - 4, 1000);
 }
 
 void TestWeb::rulesRefuseWithASentence_data()

@@ -1,5 +1,6 @@
 #include "web/webbooking.h"
 
+#include "data/changes.h"
 #include "data/daycount.h"
 #include "data/query.h"
 #include "data/store.h"
@@ -16,6 +17,13 @@ namespace WebBooking {
 namespace {
 
 constexpr int quartersPerDay = slotsPerDay;
+
+// The store's connection the kept week was read on: another one may have missed changes.
+int& keptGeneration()
+{
+    static int generation = -1;
+    return generation;
+}
 
 Slot slotOf(int platz, int quarter)
 {
@@ -49,6 +57,39 @@ QList<OnlineCourt> onlineCourts()
                                rows.field(2).asString()};
     rows.close();
     return out;
+}
+
+// The occupancy of the seven days the week page shows. Where the store tells of every change (the
+// desks' server), it is read once and kept until a booking or a court changes, here or at a desk;
+// a booking itself is always checked against the rows as they stand. On SQLite a desk in another
+// program tells nothing: the days are read for every page.
+OccupancyGrid weekOccupancy(int today)
+{
+    struct Kept {
+        bool listening = false;
+        bool valid = false;
+        int von = 0;
+        OccupancyGrid grid;
+    };
+    static Kept kept;
+    if (!Store::sharedByDesks())
+        return fBelegung(today, today + 6);
+    if (!kept.listening) {
+        const auto drop = [](const QString& channel) {
+            if (channel == QLatin1String(Changes::reservierung) || channel == QLatin1String(Changes::tische))
+                kept.valid = false;
+        };
+        QObject::connect(&ChangeListener::instance(), &ChangeListener::heard, drop);
+        QObject::connect(&ChangeListener::instance(), &ChangeListener::written, drop);
+        kept.listening = true;
+    }
+    if (!kept.valid || kept.von != today || Store::generation() != keptGeneration()) {
+        kept.grid = fBelegung(today, today + 6);
+        kept.von = today;
+        kept.valid = true;
+        keptGeneration() = Store::generation();
+    }
+    return kept.grid;
 }
 
 } // namespace
@@ -103,7 +144,7 @@ Week week(int typNr, double now)
         w.days.push_back(today + d);
     w.firstQuarter = rules.erste * 4;
     w.lastQuarter = rules.letzte * 4 - 1;
-    w.occupancy = fBelegung(today, today + 6);
+    w.occupancy = weekOccupancy(today);
     return w;
 }
 

@@ -43,6 +43,16 @@ QStringList texts(const std::vector<int>& dates)
     return out;
 }
 
+// The days Miller has booked, as the texts say them.
+QStringList millerDates()
+{
+    QStringList dates;
+    for (const QString& datum : TestInstallation::column(QStringLiteral(
+             "select distinct Datum from Reservierung where Reservierer = 'Miller' order by Datum")))
+        dates << Series::dateText(int(datum.toDouble()));
+    return dates;
+}
+
 // Court 2, 19:00 to 20:00: hour 20, its four quarters.
 std::vector<Slot> evening()
 {
@@ -222,12 +232,7 @@ void TestSeries::dialogBooksEveryWeek()
     else
         QVERIFY2(answers.asked.isEmpty(), qPrintable(answers.asked.join('\n')));
     QCOMPARE(dialog.isVisible(), booked.isEmpty());
-    const QStringList millerDates = TestInstallation::column(QStringLiteral(
-        "select distinct Datum from Reservierung where Reservierer = 'Miller' order by Datum"));
-    QStringList shown;
-    for (const QString& datum : millerDates)
-        shown << Series::dateText(int(datum.toDouble()));
-    QCOMPARE(shown, booked);
+    QCOMPARE(millerDates(), booked);
     if (booked.isEmpty()) {
         QCOMPARE(TestInstallation::scalar(QStringLiteral("select count(*) from Serie")).toInt(), 0);
         return;
@@ -364,11 +369,7 @@ void TestSeries::listShowsTheSeriesAndCancels()
     QCOMPARE(answers.asked, QStringList{"This reservation belongs to a series. Cancel only this date ?"});
     QCOMPARE(answers.buttons, (QList<QStringList>{{"This date", "Whole series", "Abort"}}));
 
-    QStringList dates;
-    for (const QString& datum : TestInstallation::column(QStringLiteral(
-             "select distinct Datum from Reservierung where Reservierer = 'Miller' order by Datum")))
-        dates << Series::dateText(int(datum.toDouble()));
-    QCOMPARE(dates, left);
+    QCOMPARE(millerDates(), left);
     QStringList log;
     QSqlQuery rows(Store::database());
     QVERIFY(rows.exec(QStringLiteral("select Datum, Reservierer, Platz, Startzeit, Laufzeit from Aktivitaet "

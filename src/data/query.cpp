@@ -114,6 +114,12 @@ FieldValue Query::field(const QString& name) const
     return field(position);
 }
 
+FieldValue Query::fieldIfAny(const QString& name) const
+{
+    const int position = record_.indexOf(name);
+    return position < 0 ? FieldValue() : field(position);
+}
+
 FieldValue Query::field(int position) const
 {
     if (eof_)

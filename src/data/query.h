@@ -47,6 +47,9 @@ public:
     QString fieldName(int position) const;
     FieldValue field(const QString& name) const;
     FieldValue field(int position) const;
+    // The field of that name, or an empty value where the statement has none: a field an
+    // installation made before it lacks reads as empty through "select *".
+    FieldValue fieldIfAny(const QString& name) const;
 
 private:
     void run();

@@ -29,25 +29,19 @@ int minutesOf(LightHours::Second seconds)
     return int((seconds + 30) / 60);
 }
 
-Element rightAligned(Element e, double right)
-{
-    e.alignRight(right);
-    return e;
-}
-
 // A duration column of the detail, or its sum where the band covers rows.
 QList<Element> durationFields(const QString& prefix, bool summed, bool bold)
 {
     QList<Element> out;
     for (const Column& c : durations) {
         const QString field = QLatin1String(c.field);
-        out << rightAligned(Element::field(
-                                prefix + field.toLower(), 0, 0.6,
-                                [field, summed](const Context& x) {
-                                    return hoursText(summed ? int(x.sum(field)) : x.field(field).toInt());
-                                },
-                                Font::sized(10, bold)),
-                            c.right);
+        out << Element::field(
+                   prefix + field.toLower(), 0, 0.6,
+                   [field, summed](const Context& x) {
+                       return hoursText(summed ? int(x.sum(field)) : x.field(field).toInt());
+                   },
+                   Font::sized(10, bold))
+                   .alignRight(c.right);
     }
     return out;
 }
@@ -79,10 +73,9 @@ Band columnHeader()
                                  bold)
                << Element::label(QStringLiteral("lbl_dayhead"), dayLeft, 1.1, QStringLiteral("Day"), bold);
     for (const Column& c : durations)
-        b.elements << rightAligned(
-            Element::label(QStringLiteral("lbl_%1head").arg(QString::fromLatin1(c.field).toLower()), 0, 1.1,
-                           QLatin1String(c.field), bold),
-            c.right);
+        b.elements << Element::label(QStringLiteral("lbl_%1head").arg(QString::fromLatin1(c.field).toLower()),
+                                     0, 1.1, QLatin1String(c.field), bold)
+                          .alignRight(c.right);
     return b;
 }
 

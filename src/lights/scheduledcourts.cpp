@@ -11,15 +11,6 @@ namespace {
 
 constexpr int defaultMinutes = 5;
 
-// A field of the court row, or nothing when the installation has no such field.
-FieldValue fieldIfAny(const Query& courts, const QString& name)
-{
-    for (int i = 0; i < courts.fieldCount(); ++i)
-        if (courts.fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
-            return courts.field(i);
-    return FieldValue();
-}
-
 int minutesOf(const FieldValue& value)
 {
     return value.isEmpty() ? defaultMinutes : std::clamp(value.asInteger(), 0, 30);
@@ -34,9 +25,9 @@ std::map<int, Court> courtsAround(int datum)
     for (courts.open(); !courts.eof(); courts.next()) {
         Court& court = all[courts.field(QStringLiteral("Tischnummer")).asInteger()];
         court.anschluss = courts.field(QStringLiteral("Anschluss")).asInteger();
-        court.automatic = fieldIfAny(courts, QStringLiteral("Lichtautomatik")).asBoolean();
-        court.runUp = minutesOf(fieldIfAny(courts, QStringLiteral("Vorlauf")));
-        court.runDown = minutesOf(fieldIfAny(courts, QStringLiteral("Nachlauf")));
+        court.automatic = courts.fieldIfAny(QStringLiteral("Lichtautomatik")).asBoolean();
+        court.runUp = minutesOf(courts.fieldIfAny(QStringLiteral("Vorlauf")));
+        court.runDown = minutesOf(courts.fieldIfAny(QStringLiteral("Nachlauf")));
     }
     courts.close();
     static RowReader booked(QStringLiteral("select Platz, Datum, Stunde, Viertelstunde from Reservierung "

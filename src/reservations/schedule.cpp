@@ -34,7 +34,8 @@ int retentionDays(int index)
 
 std::optional<Booking> bookingAt(int datum, const Slot& slot)
 {
-    Query row(QStringLiteral("select Reservierungsnummer, Reservierer, Bezahlt from Reservierung "
+    // Every field: an installation made before series has no Seriennummer, which then reads empty.
+    Query row(QStringLiteral("select * from Reservierung "
                              "where Datum = :pdatum and Platz = :pplatz and Stunde = :pstunde and "
                              "Viertelstunde = :pviertelstunde order by Reservierungsnummer"));
     row.setParam(QStringLiteral("pdatum"), datum);
@@ -45,9 +46,10 @@ std::optional<Booking> bookingAt(int datum, const Slot& slot)
     if (row.eof())
         return std::nullopt;
     Booking booking;
-    booking.reservierungsnummer = row.field(0).asInteger();
-    booking.reservierer = row.field(1).asString();
-    booking.bezahlt = row.field(2).asBoolean();
+    booking.reservierungsnummer = row.field(QStringLiteral("Reservierungsnummer")).asInteger();
+    booking.reservierer = row.field(QStringLiteral("Reservierer")).asString();
+    booking.bezahlt = row.field(QStringLiteral("Bezahlt")).asBoolean();
+    const int seriennummer = row.fieldIfAny(QStringLiteral("Seriennummer")).asInteger();
     row.close();
     Query span(
         QStringLiteral("select min(Stunde*4+Viertelstunde-5) erstes, max(Stunde*4+Viertelstunde-5) letztes "
@@ -61,7 +63,7 @@ std::optional<Booking> bookingAt(int datum, const Slot& slot)
     const int last = span.field(1).asInteger();
     booking.begin = slotStart(datum, first / 4 + 1, first % 4 + 1);
     booking.end = slotStart(datum, last / 4 + 1, last % 4 + 1) + 1.0 / slotsPerDay;
-    if (const auto series = Series::info(Series::seriesOf(booking.reservierungsnummer)))
+    if (const auto series = Series::info(seriennummer))
         booking.weeklyUntil = series->bisdatum;
     return booking;
 }

@@ -36,12 +36,6 @@ QString text(const Context& c, const char* field)
     return c.field(QLatin1String(field)).toString();
 }
 
-Element rightAligned(Element e, double right)
-{
-    e.alignRight(right);
-    return e;
-}
-
 Band pageHeader(int datum)
 {
     Band b(QStringLiteral("pageHeader"), 24);
@@ -63,18 +57,18 @@ Band columnHeader()
 {
     const Font bold = Font::sized(9, true);
     Band b(QStringLiteral("columnHeader"), 7.5);
-    b.elements
-        << Element::frame(QStringLiteral("sh_columns"), QRectF(pageLeft, 0, pageWidth, 6.6))
-        << rightAligned(Element::label(QStringLiteral("lbl_court"), 0, 1.2, QStringLiteral("Court"), bold),
-                        courtRight)
-        << Element::label(QStringLiteral("lbl_weekday"), weekdayLeft, 1.2, QStringLiteral("Day"), bold)
-        << Element::label(QStringLiteral("lbl_time"), timeLeft, 1.2, QStringLiteral("Time"), bold)
-        << Element::label(QStringLiteral("lbl_player"), playerLeft, 1.2, QStringLiteral("Player"), bold)
-        << Element::label(QStringLiteral("lbl_first"), firstLeft, 1.2, QStringLiteral("First date"), bold)
-        << Element::label(QStringLiteral("lbl_last"), lastLeft, 1.2, QStringLiteral("Last date"), bold)
-        << rightAligned(
-               Element::label(QStringLiteral("lbl_left"), 0, 1.2, QStringLiteral("Dates left"), bold),
-               leftRight);
+    b.elements << Element::frame(QStringLiteral("sh_columns"), QRectF(pageLeft, 0, pageWidth, 6.6))
+               << Element::label(QStringLiteral("lbl_court"), 0, 1.2, QStringLiteral("Court"), bold)
+                      .alignRight(courtRight)
+               << Element::label(QStringLiteral("lbl_weekday"), weekdayLeft, 1.2, QStringLiteral("Day"), bold)
+               << Element::label(QStringLiteral("lbl_time"), timeLeft, 1.2, QStringLiteral("Time"), bold)
+               << Element::label(QStringLiteral("lbl_player"), playerLeft, 1.2, QStringLiteral("Player"),
+                                 bold)
+               << Element::label(QStringLiteral("lbl_first"), firstLeft, 1.2, QStringLiteral("First date"),
+                                 bold)
+               << Element::label(QStringLiteral("lbl_last"), lastLeft, 1.2, QStringLiteral("Last date"), bold)
+               << Element::label(QStringLiteral("lbl_left"), 0, 1.2, QStringLiteral("Dates left"), bold)
+                      .alignRight(leftRight);
     return b;
 }
 
@@ -86,10 +80,10 @@ Band detail()
         QStringLiteral("de_player"), playerLeft, 0.6, [](const Context& c) { return text(c, "Player"); },
         plain);
     player.box.setWidth(playerWidth);
-    b.elements << rightAligned(Element::field(
-                                   QStringLiteral("de_court"), 0, 0.6,
-                                   [](const Context& c) { return text(c, "Platz"); }, plain),
-                               courtRight)
+    b.elements << Element::field(
+                      QStringLiteral("de_court"), 0, 0.6, [](const Context& c) { return text(c, "Platz"); },
+                      plain)
+                      .alignRight(courtRight)
                << Element::field(
                       QStringLiteral("de_weekday"), weekdayLeft, 0.6,
                       [](const Context& c) { return text(c, "Weekday"); }, plain)
@@ -103,10 +97,10 @@ Band detail()
                << Element::field(
                       QStringLiteral("de_last"), lastLeft, 0.6,
                       [](const Context& c) { return text(c, "Last"); }, plain)
-               << rightAligned(Element::field(
-                                   QStringLiteral("de_left"), 0, 0.6,
-                                   [](const Context& c) { return text(c, "Left"); }, plain),
-                               leftRight);
+               << Element::field(
+                      QStringLiteral("de_left"), 0, 0.6, [](const Context& c) { return text(c, "Left"); },
+                      plain)
+                      .alignRight(leftRight);
     return b;
 }
 

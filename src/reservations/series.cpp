@@ -126,10 +126,12 @@ QString takenQuestion(const std::vector<int>& taken, std::size_t all)
     QStringList texts;
     for (const int datum : taken)
         texts << dateText(datum);
-    return QStringLiteral("%1 of %2 dates are taken: %3. Book the other dates ?")
+    return QStringLiteral("%1 of %2 dates are taken: %3. %4")
         .arg(taken.size())
         .arg(all)
-        .arg(texts.join(QStringLiteral(", ")));
+        .arg(texts.join(QStringLiteral(", ")), taken.size() < all
+                                                   ? QStringLiteral("Book the other dates ?")
+                                                   : QStringLiteral("No date is left to book."));
 }
 
 int fNeueSeriennummer()
@@ -230,7 +232,8 @@ Stored storeSeries(const NewReservation& booking, const std::vector<int>& dates,
 
 std::optional<Info> info(int seriennummer)
 {
-    if (seriennummer <= 0 || !kept())
+    // A number above 0 comes from a field that only an installation with the table Serie has.
+    if (seriennummer <= 0)
         return std::nullopt;
     Query row(QStringLiteral("select Reservierer, Vondatum, Bisdatum, Wochentag from Serie "
                              "where Seriennummer = :pserie"));
@@ -256,19 +259,6 @@ QHash<int, Info> infos(const QList<CourtReservation>& lines)
             if (const auto series = info(line.seriennummer))
                 found.insert(line.seriennummer, *series);
     return found;
-}
-
-int seriesOf(int reservierungsnummer)
-{
-    if (!kept())
-        return 0;
-    Query row(
-        QStringLiteral("select max(Seriennummer) from Reservierung where Reservierungsnummer = :pnummer"));
-    row.setParam(QStringLiteral("pnummer"), reservierungsnummer);
-    row.open();
-    const int seriennummer = row.field(0).asInteger();
-    row.close();
-    return seriennummer;
 }
 
 QString describe(const Info& series, const CourtReservation& line)

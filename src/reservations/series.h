@@ -34,7 +34,8 @@ int defaultLastDate(int first);
 // Of the dates, those on which any of the quarters is booked or whose court no longer exists, in
 // order. The quarters' own day is not read: each date stands for itself.
 std::vector<int> takenDates(const std::vector<int>& dates, const std::vector<Slot>& quarters);
-// "2 of 7 dates are taken: 12 Jan 2027, 19 Jan 2027. Book the other dates ?"
+// "2 of 7 dates are taken: 12 Jan 2027, 19 Jan 2027. Book the other dates ?"; where every date is
+// taken, the sentence ends "No date is left to book." instead.
 QString takenQuestion(const std::vector<int>& taken, std::size_t all);
 // "Tuesday" for 3; 1 is Sunday.
 QString weekdayName(int wochentag);
@@ -62,11 +63,10 @@ struct Info {
     int bisdatum = 0;
     int wochentag = 0; // 1 = Sunday ... 7 = Saturday
 };
+// Nothing for 0, the number of a single booking. Throws StoreError.
 std::optional<Info> info(int seriennummer);
 // The series of the lines that belong to one, by series number.
 QHash<int, Info> infos(const QList<CourtReservation>& lines);
-// The series the reservation of that number belongs to; 0 for a single booking.
-int seriesOf(int reservierungsnummer);
 // "Tuesday 07:00 pm - 08:00 pm, 5 Oct 2027 to 19 Apr 2028": the tool tip of a series in the list.
 QString describe(const Info& series, const CourtReservation& line);
 

@@ -514,9 +514,7 @@ bool Tfrm_reservieren::saveSeries(const NewReservation& reservation)
         if (!runAction([&] { taken = Series::takenDates(dates, reservation.selected); }))
             return false;
         if (taken.size() == dates.size()) {
-            Messages::information(Series::takenQuestion(taken, dates.size())
-                                      .replace(QStringLiteral("Book the other dates ?"),
-                                               QStringLiteral("No date is left to book.")));
+            Messages::information(Series::takenQuestion(taken, dates.size()));
             return false;
         }
         // A date taken since the desk last agreed is asked for again; the same dates are not.

@@ -7,19 +7,6 @@
 
 namespace WebRules {
 
-namespace {
-
-// A field of the row, or nothing where the installation has no such field.
-FieldValue fieldIfAny(const Query& row, const QString& name)
-{
-    for (int i = 0; i < row.fieldCount(); ++i)
-        if (row.fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
-            return row.field(i);
-    return FieldValue();
-}
-
-} // namespace
-
 Rules load()
 {
     // Asked on every page: the fields are taken from the row itself, not from the catalogue,
@@ -29,7 +16,7 @@ Rules load()
     row.open();
     if (!row.eof()) {
         const auto whole = [&](const char* field, int& into) {
-            const FieldValue value = fieldIfAny(row, QLatin1String(field));
+            const FieldValue value = row.fieldIfAny(QLatin1String(field));
             if (!value.isEmpty())
                 into = value.asInteger();
         };
@@ -38,7 +25,7 @@ Rules load()
         whole("Stornostunden", rules.stornostunden);
         whole("Erste", rules.erste);
         whole("Letzte", rules.letzte);
-        rules.adresse = fieldIfAny(row, QStringLiteral("Adresse")).asString();
+        rules.adresse = row.fieldIfAny(QStringLiteral("Adresse")).asString();
     }
     row.close();
     return rules;
@@ -90,7 +77,7 @@ QList<Court> courts()
     Query rows(
         QStringLiteral("select * from Tische where Tischnummer between 1 and 12 order by Tischnummer"));
     for (rows.open(); !rows.eof(); rows.next()) {
-        const FieldValue online = fieldIfAny(rows, QStringLiteral("Webbuchbar"));
+        const FieldValue online = rows.fieldIfAny(QStringLiteral("Webbuchbar"));
         out << Court{rows.field(QStringLiteral("Tischnummer")).asInteger(),
                      online.isEmpty() || online.asBoolean()};
     }

@@ -417,6 +417,8 @@ void TestWeb::attackersStringsInEveryField_data()
                               "'; drop table Reservierung; --",
                               "<script>alert(1)</script>",
                               "99999999999999999999",
+                              "2147483647",
+                              "-2147483648",
                               "-1",
                               "1e3",
                               QString(QChar(0)) + "1",

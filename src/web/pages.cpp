@@ -61,9 +61,9 @@ QString newPassword(const QString& formToken)
         .arg(Html::tokenField(formToken));
 }
 
-QString week(const WebBooking::Week& w, const WebRules::Rules& rules, const QString& formToken,
-             const Choice& choice)
+QString week(const WebBooking::Week& w, const QString& formToken, const Choice& choice)
 {
+    const WebRules::Rules& rules = w.rules;
     QString out;
     if (w.types.size() > 1) {
         out += QStringLiteral("<form method=\"get\" action=\"/week\"><label for=\"type\">Court type</label>"

@@ -15,8 +15,7 @@ struct Choice {
     int firstQuarter = -1;
     int quarters = 4;
 };
-QString week(const WebBooking::Week& week, const WebRules::Rules& rules, const QString& formToken,
-             const Choice& choice);
+QString week(const WebBooking::Week& week, const QString& formToken, const Choice& choice);
 QString mine(const std::vector<WebBooking::Booking>& bookings, const QString& formToken);
 QString board(const std::vector<WebBooking::CourtNow>& courts, double now);
 

@@ -145,6 +145,7 @@ Week week(int typNr, double now)
     w.firstQuarter = rules.erste * 4;
     w.lastQuarter = rules.letzte * 4 - 1;
     w.occupancy = weekOccupancy(today);
+    w.rules = rules;
     return w;
 }
 
@@ -154,18 +155,22 @@ Outcome book(const Member& member, const Request& request, double now)
     const int today = int(std::floor(now));
     if (request.quarters < 1)
         return {0, QStringLiteral("Please book at least one quarter.")};
+    // Before any arithmetic on them: the numbers come from a form anyone can send.
+    if (request.quarters > rules.viertelstunden)
+        return {0, QStringLiteral("A member can book at most %1 quarters a day.").arg(rules.viertelstunden)};
     if (request.datum < today || request.datum >= today + rules.tage)
         return {
             0,
             rules.tage == 1
                 ? QStringLiteral("Courts can be booked for today only.")
                 : QStringLiteral("Courts can be booked from today up to %1 days ahead.").arg(rules.tage - 1)};
-    const int last = request.firstQuarter + request.quarters - 1;
-    if (request.firstQuarter < rules.erste * 4 || last > rules.letzte * 4 - 1)
+    if (request.firstQuarter < rules.erste * 4 || request.firstQuarter > rules.letzte * 4 - 1 ||
+        request.firstQuarter + request.quarters > rules.letzte * 4)
         return {0, QStringLiteral("Courts can be booked online from %1 to %2 only.")
                        .arg(quarterText(rules.erste * 4), quarterText(rules.letzte * 4))};
     if (startOf(request.datum, request.firstQuarter) < now)
         return {0, QStringLiteral("That time has already begun.")};
+    const int last = request.firstQuarter + request.quarters - 1;
     bool online = false;
     for (const WebRules::Court& c : WebRules::courts())
         online = online || (c.platz == request.platz && c.online);

@@ -40,6 +40,7 @@ struct Week {
     int lastQuarter = 0;
     OccupancyGrid occupancy;
     double now = 0;
+    WebRules::Rules rules; // as they stood when the week was read
     // Booked, or begun already.
     bool isTaken(int datum, int platz, int quarter) const;
 };

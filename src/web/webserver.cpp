@@ -315,7 +315,7 @@ WebServer::Reply WebServer::answer(const Request& request)
         }
         const WebBooking::Week w =
             WebBooking::week(number(request.query, QStringLiteral("type")).value_or(0), now);
-        p.body = Pages::week(w, WebRules::load(), session->formToken, choice);
+        p.body = Pages::week(w, session->formToken, choice);
         return page(p, status);
     }
     if (request.path == QLatin1String("/mine") && get) {
